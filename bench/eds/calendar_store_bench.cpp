@@ -275,7 +275,7 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
                 probe.longestHoldMs);
     std::printf("  longest gap between probes   %8.1f ms   (the hold and the machine's other work)\n",
                 probe.longestGapMs);
-    store.removeCalendar(large);
+    store.retireCalendar(large);
     return 0;
 }
 

@@ -73,7 +73,7 @@ protected:
         store->offerServices();
         store->startServices();
         // The hub's state speaks of every calendar read: of this test's alone.
-        store->removeCalendarsAdded();
+        store->retireCalendarsAdded();
         client = newStoreClient();
         changes = client->observeChanges([this] { ++changeCount; });
         // The store has answered: access is then decided.
@@ -454,7 +454,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
         [&] { return run->source->hub().sourceState().value() == CalendarHub::SourceState::unreadable; },
         edsStoreDeadlineMs));
     run.reset();
-    store->removeCalendar(large);
+    store->retireCalendar(large);
 }
 
 // The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
@@ -503,11 +503,9 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
         EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active)
             << run.source->hub().readFailure().value().value_or("");
         EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
-        EXPECT_TRUE(std::none_of(
-            run.shown.begin() + static_cast<long>(shownBefore), run.shown.end(),
-            [](const EdsCalendarRun::Shown& shown) { return shown.state == CalendarHub::SourceState::unreadable; }));
+        EXPECT_FALSE(run.showedUnreadable(shownBefore));
     }
-    store->removeCalendar(crowded);
+    store->retireCalendar(crowded);
 }
 
 // A cold start: a client and source made while none of the store's services runs say the day is loading
@@ -529,7 +527,7 @@ TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) 
             << static_cast<int>(shown.state);
     }
     store->startServices();
-    store->removeCalendar(morning);
+    store->retireCalendar(morning);
 }
 
 // The store's registry and calendar factory run, started by hand, on a bus that has no service file of
@@ -576,8 +574,8 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     EXPECT_FALSE(run.showedFewerThan(1));
 
     std::filesystem::remove(folder);
-    store->removeCalendar(folded);
-    store->removeCalendar(steady);
+    store->retireCalendar(folded);
+    store->retireCalendar(steady);
 }
 
 // A calendar on the web, which the store keeps a copy of and brings up to date from its server in the
@@ -629,22 +627,30 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAWebCalendarOnceItsCopyIsUpToDateAndSays
     EXPECT_EQ(offlineHub.sourceState().value(), CalendarHub::SourceState::unreadable);
     EXPECT_EQ(offline->eventsRead({feed, unreached}).offline, std::vector{feed});
     run.reset();
-    store->removeCalendar(unreached);
-    store->removeCalendar(feed);
+    store->retireCalendar(unreached);
+    store->retireCalendar(feed);
 }
 
 // Whether the watched connection asked to start the store's services only as the client means to: the
-// calendar factory by opening a calendar or task list while the registry was on the bus (the factory is
-// started on demand by its clients), the registry by asking the bus to start it (the client's own request
-// for the registry); never by anything else, a teardown's Dispose among them.
+// calendar factory by opening a calendar or task list while it held the registry (the factory is started on
+// demand by its clients), the registry by asking the bus to start it (the client's own request for the
+// registry); never by anything else, a teardown's Dispose among them. The client asks for the registry as
+// soon as it hears that it left: until then it still holds it, though the bus may have seen it go.
 testing::AssertionResult onlyTheClientsRequestsStartedTheStore(const testing_support::ServiceStartWatch& starts) {
+    const auto departures = [](const testing_support::ServiceStartWatch::StartRequest& request) {
+        const auto found = request.departuresThen.find(EdsTestStore::registryName);
+        return found == request.departuresThen.end() ? 0U : found->second;
+    };
+    // How many of the registry's departures the client had asked for it after.
+    unsigned heard = 0;
     for (const auto& request : starts.startRequests()) {
         const bool opening = request.member == "StartServiceByName" || request.member == "OpenCalendar" ||
                              request.member == "OpenTaskList";
-        const bool factoryOpened = request.service == EdsTestStore::factoryName && opening &&
-                                   request.ownedThen.contains(EdsTestStore::registryName);
+        const bool registryHeld = request.ownedThen.contains(EdsTestStore::registryName) || departures(request) > heard;
+        const bool factoryOpened = request.service == EdsTestStore::factoryName && opening && registryHeld;
         const bool registryAsked = request.service == EdsTestStore::registryName &&
                                    request.member == "StartServiceByName";
+        if (registryAsked) heard = departures(request);
         if (!factoryOpened && !registryAsked) return testing::AssertionFailure() << starts.describe();
     }
     return testing::AssertionSuccess();

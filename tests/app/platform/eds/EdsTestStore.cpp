@@ -323,24 +323,25 @@ void EdsTestStore::addEventToFile(const std::string& calendarID, const std::stri
     writeFile(file, text);
 }
 
-void EdsTestStore::removeCalendar(const std::string& calendarID) {
+void EdsTestStore::retireCalendar(const std::string& calendarID) {
     std::erase(calendarsAdded_, calendarID);
     clients_.erase(calendarID);
     const GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};
     if (!source) return;
+    e_source_set_enabled(source.get(), FALSE);
     GError* error = nullptr;
-    e_source_remove_sync(source.get(), nullptr, &error);
-    edsTestCheck(error, "removing the calendar");
+    e_source_write_sync(source.get(), nullptr, &error);
+    edsTestCheck(error, "turning the calendar off");
 }
 
-void EdsTestStore::removeCalendarsAdded() {
+void EdsTestStore::retireCalendarsAdded() {
     for (const std::string& calendarID : std::vector(calendarsAdded_)) {
         // A registry that ends while a test ends is started again, and asked once more.
         try {
-            removeCalendar(calendarID);
+            retireCalendar(calendarID);
         } catch (const std::runtime_error&) {
             startServices();
-            removeCalendar(calendarID);
+            retireCalendar(calendarID);
         }
     }
 }

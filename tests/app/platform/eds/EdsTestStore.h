@@ -60,11 +60,12 @@ public:
     void addEvents(const std::string& calendarID, const std::vector<std::string>& events);
     // The event of the calendar in iCalendar text, as another program reads it.
     std::string eventText(const std::string& calendarID, const std::string& eventID);
-    // Removes the calendar with its events.
-    void removeCalendar(const std::string& calendarID);
-    // Removes every calendar added before and not removed since: what a test reads of the whole store is
+    // Takes the calendar out of what the store's clients read: it is turned off, its events kept. (The
+    // store's registry has been seen to crash while it removed a calendar, taking the removal with it.)
+    void retireCalendar(const std::string& calendarID);
+    // Retires every calendar added before and not retired since: what a test reads of the whole store is
     // then its own calendars' and the store's own.
-    void removeCalendarsAdded();
+    void retireCalendarsAdded();
     // Replaces the event with the same identifier: every occurrence, or the one its RECURRENCE-ID names.
     void changeEvent(const std::string& calendarID, const std::string& event);
     // Removes the event, or only its occurrence that starts at `occurrence` ("20300612T100000Z").

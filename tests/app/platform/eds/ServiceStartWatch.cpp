@@ -88,7 +88,11 @@ bool ServiceStartWatch::heardIdAsked() const {
 std::string ServiceStartWatch::describe() const {
     std::string text;
     for (const StartRequest& request : startRequests()) {
-        text += request.service + " " + request.member + "\n";
+        text += request.service + " " + request.member + " (owned:";
+        for (const std::string& owned : request.ownedThen) {
+            text += " " + owned;
+        }
+        text += ")\n";
     }
     return text;
 }
@@ -116,7 +120,9 @@ void ServiceStartWatch::note(GDBusMessage* message) {
         const gchar* newOwner = nullptr;
         if (body == nullptr || !g_variant_is_of_type(body, G_VARIANT_TYPE("(sss)"))) return;
         g_variant_get(body, "(&s&s&s)", &name, &oldOwner, &newOwner);
-        if (owned_.contains(name)) owned_[name] = *newOwner != '\0';
+        if (!owned_.contains(name)) return;
+        owned_[name] = *newOwner != '\0';
+        if (*oldOwner != '\0' && *newOwner == '\0') ++departures_[name];
         return;
     }
     if (watchText(g_dbus_message_get_sender(message)) != sender_) return;
@@ -135,7 +141,7 @@ void ServiceStartWatch::note(GDBusMessage* message) {
     for (const auto& [service, owned] : owned_) {
         if (owned) ownedThen.insert(service);
     }
-    startRequests_.push_back({name, member, std::move(ownedThen), std::chrono::steady_clock::now()});
+    startRequests_.push_back({name, member, std::move(ownedThen), departures_, std::chrono::steady_clock::now()});
 }
 
 }  // namespace nimbrel::testing_support

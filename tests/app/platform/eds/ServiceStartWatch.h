@@ -26,17 +26,19 @@ public:
     ServiceStartWatch(const ServiceStartWatch&) = delete;
     ServiceStartWatch& operator=(const ServiceStartWatch&) = delete;
 
-    // A request that would start a service, and which of the names followed had an owner when it was made.
+    // A request that would start a service, which of the names followed had an owner when it was made, and
+    // how many times each had lost its owner since the watch began.
     struct StartRequest {
         std::string service;
         std::string member;
         std::set<std::string> ownedThen;
+        std::map<std::string, unsigned> departuresThen;
         // When the monitor heard it.
         std::chrono::steady_clock::time_point heardAt;
     };
     // Each request seen so far, in the bus's order.
     std::vector<StartRequest> startRequests() const;
-    // Each of them as "service member", for a test's message.
+    // Each of them as "service member (owned: names)", for a test's message.
     std::string describe() const;
     // Whether the monitor has heard the connection ask the bus for its id (GetId), which a test asks after
     // what it waits for: the bus handles a connection's messages in order, so it has heard all before it.
@@ -48,8 +50,9 @@ private:
 
     const std::string sender_;
     mutable std::mutex mutex_;
-    // Whether each name has an owner, as the bus last said.
+    // Whether each name has an owner, as the bus last said, and how many times it lost it.
     std::map<std::string, bool> owned_;
+    std::map<std::string, unsigned> departures_;
     std::vector<StartRequest> startRequests_;
     bool idAsked_ = false;
     GObjectPointer<GDBusConnection> connection_;
