@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glib.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -159,6 +161,9 @@ bool turnUntil(const std::function<bool()>& done) {
     while (!done()) {
         if (std::chrono::steady_clock::now() - started > patience) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The store's registry, made on this thread, follows its service in GLib's main context.
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
     }
     return true;
 }
