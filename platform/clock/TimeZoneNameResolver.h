@@ -11,12 +11,12 @@ namespace nimbrel {
 // The name in the time-zone database ("Europe/Berlin") of the zone file the C library reads for a value
 // of `TZ`: without `TZ` the local zone file; else its value less a leading colon (empty: "Universal"), a
 // path when absolute, else a path in the folder `TZDIR` names, or in the zone folder when it names none.
-// The name is the file's path in the zone folder once
-// every link is followed (the local zone file is a link into it, as the tools that set the zone make it),
-// less a leading "posix/" or "right/". A file outside the folder (a copy of a zone file) is named after the
-// regular file in the folder with the same bytes (of several, the first by name). Only regular files of at
-// most `maximumZoneFileSize` bytes are read. No name for a value that names no regular file (a zone rule
-// such as "JST-9", or nothing), nor for a copy that no zone file matches. One thread at a time.
+// The name is the file's path in the zone folder once every link is followed (the local zone file is a
+// link into it, as the tools that set the zone make it), less a leading "posix/" or "right/". A file
+// outside the folder (a copy of a zone file) is named after the regular file in the folder with the same
+// bytes (of several, the first by name). Only regular files of at most `maximumZoneFileSize` bytes are
+// read. No name for a value that names no regular file (a zone rule such as "JST-9", or nothing), nor for
+// a copy that no zone file matches. One thread at a time.
 class TimeZoneNameResolver {
 public:
     static constexpr const char* localZoneFile = "/etc/localtime";
