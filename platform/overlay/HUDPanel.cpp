@@ -165,10 +165,10 @@ bool HUDPanel::makeKey() {
         window_->activateWindow();
         return true;
     }
-    // A window of this program (a dialog the island opened, handing the keyboard back) is none to give
-    // the keyboard back to: the window noted before it stays.
+    // Taking the keyboard back from a window of this program (a dialog the island opened) keeps the
+    // window noted when the panel first took it.
     const X11PanelBackend::WindowID focused = x11_->focusedWindow();
-    if (focused != x11_->window() && !isProgramWindow(focused)) {
+    if (focused != x11_->window() && !(returnFocusTo_ && isProgramWindow(focused))) {
         returnFocusTo_ = focused;
     }
     x11_->focus(x11_->window());
