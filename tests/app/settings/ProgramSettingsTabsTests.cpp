@@ -9,14 +9,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "app/settings/SettingsRootView.h"
+#include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsTitlePane.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/shell/ActionTargets.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
@@ -100,6 +103,25 @@ TEST_F(ProgramSettingsTabsTest, theSourcesTabOpensScrolledToTheSwitchAskedForWit
         EXPECT_EQ(focused->objectName().toStdString(), control);
         EXPECT_FALSE(focused->visibleRegion().isEmpty()) << control << " is scrolled into view";
     }
+}
+
+// A search for the tray finds what the tray icon does: the General tab, scrolled to its section.
+TEST_F(ProgramSettingsTabsTest, aSearchForTheTrayLeadsToWhatTheTrayIconDoes) {
+    settingsWindow().showSettings(SettingsTab::appearance);
+    harness.run();
+    SettingsRootView& root = settingsWindow().window()->root();
+    root.sidebar().searchField()->setText(QStringLiteral("tray"));
+    harness.run();
+    EXPECT_EQ(settingsWindow().navigation().selected().value(), SettingsTab::general);
+    const QGroupBox* section = nullptr;
+    for (const QGroupBox* candidate : root.pane()->findChildren<QGroupBox*>()) {
+        if (candidate->title() == "Tray icon") section = candidate;
+    }
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(
+        shownTexts(*section).join(QLatin1Char('\n')).contains("Nimbrel's icon in the tray: click it for the island"));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !section->visibleRegion().isEmpty(); }))
+        << "scrolled into view";
 }
 
 // The caption under the Sources tab's switch of that title.
