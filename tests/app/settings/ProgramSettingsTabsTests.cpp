@@ -17,6 +17,7 @@
 #include "app/settings/SettingsTitlePane.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "app/shell/ActionDispatcher.h"
 #include "app/shell/ActionTargets.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/QtApplication.h"
@@ -133,6 +134,33 @@ std::string sourceCaption(const QWidget& pane, const QString& title) {
     }
     ADD_FAILURE() << "no switch " << title.toStdString();
     return {};
+}
+
+// The shown notes under the Sources tab's switch of that title, after its caption.
+QStringList switchNotes(const QWidget& pane, const QString& title) {
+    QStringList notes;
+    for (const QCheckBox* toggle : pane.findChildren<QCheckBox*>()) {
+        if (toggle->text() != title) continue;
+        const QList<QLabel*> labels = toggle->parentWidget()->findChildren<QLabel*>();
+        for (qsizetype index = 1; index < labels.size(); ++index) {
+            if (labels[index]->isVisibleTo(&pane)) notes << labels[index]->text();
+        }
+    }
+    return notes;
+}
+
+// A player that the Now page's button cannot start sends the person to its switch: the page says why
+// there, whatever the switch. A player that can be started has no such note.
+TEST_F(ProgramSettingsTabsTest, aPlayerTheNowPageCannotStartSaysWhyAtItsSwitch) {
+    harness.workspace->installed.insert("org.gnome.Music");
+    harness.provided<ActionDispatcher>().openMusicPlayer(MediaProviderID::spotify);
+    harness.run();
+    ASSERT_NE(settingsWindow().window(), nullptr);
+    const QWidget& pane = *settingsWindow().window()->root().pane();
+    EXPECT_EQ(settingsWindow().window()->focusWidget()->objectName(), "spotifyEnabled");
+    EXPECT_EQ(switchNotes(pane, "Spotify").join(QLatin1Char('\n')).toStdString(),
+              "Not installed, so the Now page's button has no player to start and opens this page.");
+    EXPECT_TRUE(switchNotes(pane, "Other players").isEmpty());
 }
 
 // While the Sources tab shows, each row follows its source: the power service goes, and the battery's
