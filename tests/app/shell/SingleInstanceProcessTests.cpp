@@ -256,7 +256,7 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
     InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
     startProgram();
     ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
-    EXPECT_TRUE(programLogs(QStringLiteral("older instance did not exit within takeover timeout")));
+    EXPECT_TRUE(programLogs(QStringLiteral("other instance did not exit within takeover timeout")));
     EXPECT_TRUE(stubborn.isListening());
 }
 
@@ -280,10 +280,10 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
 
     auto verdict = SingleInstanceCoordinator::coordinate(directory, programBuild(1));
     EXPECT_EQ(verdict.kind, SingleInstanceVerdict::Kind::proceed);
-    ASSERT_EQ(verdict.askedToQuit.size(), 1u);
+    ASSERT_EQ(verdict.awaited.size(), 1u);
     ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
     expectCleanExit();
-    EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return verdict.awaited[0]->isTerminated(); }));
     EXPECT_FALSE(QFile::exists(stale));
 }
 
