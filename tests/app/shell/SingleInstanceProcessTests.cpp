@@ -81,8 +81,9 @@ protected:
         return environment;
     }
 
-    void startProgram(const QStringList& arguments = {}) {
-        program.setProcessEnvironment(programEnvironment());
+    void startProgram(const QStringList& arguments = {}) { startProgram(arguments, programEnvironment()); }
+    void startProgram(const QStringList& arguments, const QProcessEnvironment& environment) {
+        program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
         program.start();
@@ -138,6 +139,22 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
                                             "opens.\n")
                                  .arg(::getpid())))
         << log.toStdString();
+}
+
+// A launch that yields has nothing to take down: it ends at once, without the font configuration that Qt's
+// teardown would read, here a FIFO that nobody writes (as a configuration read on a loaded machine takes
+// its time).
+TEST_F(SingleInstanceProcessTest, ALaunchThatYieldsEndsWithoutTakingDownWhatItNeverUsed) {
+    InstanceChannel running(directory, programBuild(0));
+    const QString fonts = runtime.filePath(QStringLiteral("fonts.conf"));
+    ASSERT_EQ(::mkfifo(fonts.toUtf8().constData(), 0600), 0);
+    auto environment = programEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), fonts);
+
+    startProgram({}, environment);
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); })) << programLog().toStdString();
+    expectCleanExit();
+    EXPECT_TRUE(programLog().contains(QStringLiteral("Nimbrel is already running")));
 }
 
 struct RequestedPlayCase {
