@@ -116,6 +116,10 @@ TEST_P(BrokenModuleTest, NamesTheModuleTriedAndItsOwnFaultOrRunsTheOneThatWorks)
     if (row.runs) {
         EXPECT_EQ(program.exitCode(), probeStatus) << errors;
         EXPECT_TRUE(output.starts_with(std::string(probeRan) + " with 3 arguments")) << output;
+        // The file that was checked and loaded, which a move after the check has removed from its path.
+        const fs::path loaded = fs::weakly_canonical(row.beside ? beside() : installed());
+        EXPECT_NE(output.find(" from " + loaded.string()), std::string::npos)
+            << "listed by the dynamic linker under another name: " << output;
         EXPECT_EQ(errors, "");
         return;
     }
