@@ -45,10 +45,10 @@ const char* withoutName(const char* error, const char* name) {
 
 // The dynamic linker records the module under the name it was opened by, "/proc/self/fd/<n>", which names
 // another file in every other process: a debugger that attaches would read that name in its own process
-// (and wait on a pipe of its own of that number), and a backtrace or a sanitizer's report would name no
-// file. The record is given the name of the file loaded instead, as the process's maps name it. The name
-// the linker matches later opens against stays the descriptor's. Where either cannot be had, the record
-// keeps the descriptor's name.
+// (and wait on a pipe of its own of that number), and a backtrace names the descriptor, not the file. The
+// record is given the name of the file loaded instead, as the process's maps name it; the name the linker
+// matches later opens against stays the descriptor's. Where either cannot be had, the record keeps the
+// descriptor's name.
 void nameAfterItsFile(void* handle, const char* descriptorName) {
     char path[PATH_MAX];
     const ssize_t length = readlink(descriptorName, path, sizeof path - 1);
