@@ -230,6 +230,14 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = QApplication::exec();
+    // A copy that never ran (it yielded, stood aside, or was asked to quit before its turn) has nothing to
+    // write or take down, and ends at once: as the application goes, Qt's font database asks for the font
+    // configuration to free it, which loads the whole configuration and the font caches that the start never
+    // needed, seconds on a loaded machine.
+    if (!delegate.isRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     runWorkLeftByTheShutdown();
     // The running system goes only once its writes are made: what it is made of may still be named by
     // them (the autostart entry's answer goes to the main executor). A disk that holds them past the bound
