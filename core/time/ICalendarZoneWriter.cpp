@@ -41,7 +41,8 @@ std::string observance(ZoneOffset from, ZoneOffset to, const std::vector<std::st
     const char* kind = to.daylightSaving > 0 ? "DAYLIGHT" : "STANDARD";
     std::string text = std::string("BEGIN:") + kind + "\r\nTZOFFSETFROM:" + offsetText(from.utcOffset) +
                        "\r\nTZOFFSETTO:" + offsetText(to.utcOffset) + "\r\nDTSTART:" + starts.front() + "\r\n";
-    for (std::size_t index = 1; index < starts.size(); ++index) text += "RDATE:" + starts[index] + "\r\n";
+    for (std::size_t index = 1; index < starts.size(); ++index)
+        text += "RDATE:" + starts[index] + "\r\n";
     return text + "END:" + kind + "\r\n";
 }
 
@@ -59,7 +60,8 @@ std::string write(const ZoneTimeline& timeline) {
             startsByChange[{from, change.to}].push_back(localTimeText(change.at, from.utcOffset));
             from = change.to;
         }
-        for (const auto& [offsets, starts] : startsByChange) text += observance(offsets.first, offsets.second, starts);
+        for (const auto& [offsets, starts] : startsByChange)
+            text += observance(offsets.first, offsets.second, starts);
     }
     return text + "END:VTIMEZONE\r\n";
 }

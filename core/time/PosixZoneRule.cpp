@@ -34,12 +34,14 @@ public:
     bool name() {
         const std::size_t start = at_;
         if (take('<')) {
-            while (!atEnd() && (isLetter(text_[at_]) || isDigit(text_[at_]) || text_[at_] == '+' || text_[at_] == '-')) {
+            while (!atEnd() &&
+                   (isLetter(text_[at_]) || isDigit(text_[at_]) || text_[at_] == '+' || text_[at_] == '-')) {
                 ++at_;
             }
             return at_ - start - 1 >= 3 && take('>');
         }
-        while (!atEnd() && isLetter(text_[at_])) ++at_;
+        while (!atEnd() && isLetter(text_[at_]))
+            ++at_;
         return at_ - start >= 3;
     }
 
@@ -143,8 +145,8 @@ std::string twoDigits(std::int32_t value) {
 
 }  // namespace
 
-PosixZoneRule::PosixZoneRule(std::string text, ZoneOffset standard, std::optional<ZoneOffset> summer,
-                             ChangeDay start, ChangeDay end)
+PosixZoneRule::PosixZoneRule(std::string text, ZoneOffset standard, std::optional<ZoneOffset> summer, ChangeDay start,
+                             ChangeDay end)
     : text_(std::move(text)), standard_(standard), daylight_(summer), start_(start), end_(end) {}
 
 std::optional<PosixZoneRule> PosixZoneRule::parse(std::string_view text) {

@@ -46,7 +46,8 @@ std::optional<std::pair<char, Counts>> header(std::string_view bytes, std::size_
     const char version = bytes[at + 4];
     if (version != '\0' && version < '2') return std::nullopt;
     std::uint64_t values[6];
-    for (std::size_t index = 0; index < 6; ++index) values[index] = bigEndian(bytes, at + countsAt + 4 * index, 4);
+    for (std::size_t index = 0; index < 6; ++index)
+        values[index] = bigEndian(bytes, at + countsAt + 4 * index, 4);
     const Counts counts{values[0], values[1], values[2], values[3], values[4], values[5]};
     if (counts.types == 0 || counts.types > 256 ||
         (counts.standardIndicators != 0 && counts.standardIndicators != counts.types) ||
@@ -115,7 +116,9 @@ std::optional<ZoneTimeline> parse(std::string_view bytes) {
 
     const auto standard = std::find_if(types.begin(), types.end(), [](const auto& type) { return !type.daylight; });
     const LocalTimeType& before = standard != types.end() ? *standard : types.front();
-    ZoneTimeline timeline{.initial = {.utcOffset = before.utcOffset, .daylightSaving = 0}, .transitions = {}, .rule = {}};
+    ZoneTimeline timeline{.initial = {.utcOffset = before.utcOffset, .daylightSaving = 0},
+                          .transitions = {},
+                          .rule = {}};
     // Summer time counts from the standard time in force before it.
     std::int32_t standardOffset = before.utcOffset;
     for (std::size_t index = 0; index < times.size(); ++index) {

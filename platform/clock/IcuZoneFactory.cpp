@@ -35,10 +35,9 @@ std::unique_ptr<icu::TimeZone> make(const ZoneTimeline& timeline, const std::str
     UErrorCode status = U_ZERO_ERROR;
     for (const auto& [offset, starts] : startsByOffset) {
         if (U_FAILURE(status)) return nullptr;
-        zone->addTransitionRule(new icu::TimeArrayTimeZoneRule(icu::UnicodeString(), rawMilliseconds(offset),
-                                                               savingMilliseconds(offset), starts.data(),
-                                                               static_cast<int32_t>(starts.size()),
-                                                               icu::DateTimeRule::UTC_TIME),
+        zone->addTransitionRule(new icu::TimeArrayTimeZoneRule(
+                                    icu::UnicodeString(), rawMilliseconds(offset), savingMilliseconds(offset),
+                                    starts.data(), static_cast<int32_t>(starts.size()), icu::DateTimeRule::UTC_TIME),
                                 status);
     }
     zone->complete(status);

@@ -77,18 +77,18 @@ TEST_P(PosixZoneRuleTest, ChangesWhenTheCLibraryDoes) {
     EXPECT_EQ(firstDisagreement(timeline, GetParam().rule, year2029, year2032, 900), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, PosixZoneRuleTest,
-    ::testing::Values(RuleCase{"WithoutSummerTime", "JST-9"}, RuleCase{"HalfHoursInBrackets", "<+0530>-5:30"},
-                      RuleCase{"OfTheNorth", "CET-1CEST,M3.5.0,M10.5.0/3"},
-                      RuleCase{"OfTheSouth", "AEST-10AEDT,M10.1.0,M4.1.0/3"},
-                      RuleCase{"ChangingBeforeMidnight", "<-02>2<-01>,M3.5.0/-1,M10.5.0/0"},
-                      RuleCase{"ChangingPastADay", "IST-2IDT,M3.4.4/26,M10.5.0"},
-                      RuleCase{"SummerBehindStandardTime", "IST-1GMT0,M10.5.0,M3.5.0/1"},
-                      RuleCase{"SummerOfHalfAnHour", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0"},
-                      RuleCase{"DaysOfTheYear", "XST5XDT,J60/0,299/0"},
-                      RuleCase{"SummerAllYear", "EST5EDT,0/0,J365/25"}),
-    testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Rules, PosixZoneRuleTest,
+                         ::testing::Values(RuleCase{"WithoutSummerTime", "JST-9"},
+                                           RuleCase{"HalfHoursInBrackets", "<+0530>-5:30"},
+                                           RuleCase{"OfTheNorth", "CET-1CEST,M3.5.0,M10.5.0/3"},
+                                           RuleCase{"OfTheSouth", "AEST-10AEDT,M10.1.0,M4.1.0/3"},
+                                           RuleCase{"ChangingBeforeMidnight", "<-02>2<-01>,M3.5.0/-1,M10.5.0/0"},
+                                           RuleCase{"ChangingPastADay", "IST-2IDT,M3.4.4/26,M10.5.0"},
+                                           RuleCase{"SummerBehindStandardTime", "IST-1GMT0,M10.5.0,M3.5.0/1"},
+                                           RuleCase{"SummerOfHalfAnHour", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0"},
+                                           RuleCase{"DaysOfTheYear", "XST5XDT,J60/0,299/0"},
+                                           RuleCase{"SummerAllYear", "EST5EDT,0/0,J365/25"}),
+                         testing_support::CaseName{});
 
 // Without days of change, those of the C library's default rules (New York's): summer time from March to
 // November.
@@ -103,10 +103,10 @@ TEST(PosixZoneRuleTests, ARuleWithoutDaysOfChangeTakesTheDefaultOnes) {
 }
 
 TEST(PosixZoneRuleTests, TextThatIsNoRuleFromEndToEndIsNone) {
-    for (const char* text : {"", "Nowhere/Atlantis", "Europe", "JS-9", "JST", "<AB>-9", "<JST-9", "JST-25",
-                             "JST-9x", "JST-9,", "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0",
-                             "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,M3.5.0/168,M10.5.0",
-                             "CET-1CEST,J0,J300", "CET-1CEST,366,300", "CET-1CEST,M3.5.0,M10.5.0/3:60"}) {
+    for (const char* text :
+         {"", "Nowhere/Atlantis", "Europe", "JS-9", "JST", "<AB>-9", "<JST-9", "JST-25", "JST-9x", "JST-9,",
+          "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0", "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0",
+          "CET-1CEST,M3.5.0/168,M10.5.0", "CET-1CEST,J0,J300", "CET-1CEST,366,300", "CET-1CEST,M3.5.0,M10.5.0/3:60"}) {
         EXPECT_EQ(PosixZoneRule::parse(text), std::nullopt) << text;
     }
 }
@@ -164,10 +164,9 @@ TEST(ZoneFileParserTests, BytesThatAreNoWholeZoneFileAreNone) {
 TEST(ZoneFileParserTests, DataOutOfItsRangeIsNone) {
     const std::string bytes = fileBytes(zoneFolder + "Europe/Berlin");
     const auto count = [&](std::size_t at) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) << 24 |
-                                         static_cast<unsigned char>(bytes[at + 1]) << 16 |
-                                         static_cast<unsigned char>(bytes[at + 2]) << 8 |
-                                         static_cast<unsigned char>(bytes[at + 3]));
+        return static_cast<std::size_t>(
+            static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
+            static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
     };
     const std::size_t firstBlock = count(32) * 5 + count(36) * 6 + count(40) + count(28) * 8 + count(24) + count(20);
     const std::size_t second = 44 + firstBlock;
