@@ -1,7 +1,7 @@
-// The zone the program names days and hours in, for each way `TZ` (and `TZDIR`) can name one, against the C library's
-// local time under the same `TZ` (the reference the program's zone stands in for), in winter and in summer: ICU's zone,
-// Qt's, and ICU's zone for Qt's, which the labels are written in; and the form the calendar store takes. Also the name
-// of the zone the local zone file stands for.
+// The zone the program names days and hours in, for each way `TZ` (and `TZDIR`) or the local zone file can name
+// one, against the C library's local time under the same `TZ` (the reference the program's zone stands in for),
+// in winter and in summer: ICU's zone, Qt's, and ICU's zone for Qt's, which the labels are written in; and the
+// form the calendar store takes. Also the name of the zone the local zone file stands for.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -48,8 +48,8 @@ long icuOffsetAt(const icu::TimeZone& zone, std::time_t instant) {
 
 struct ZoneCase {
     const char* name;
-    // `TZ`; "{}" stands for the scratch folder of `NamedZoneTest`.
-    std::string tz;
+    // `TZ`, unset for none; "{}" stands for the scratch folder of `NamedZoneTest`.
+    std::optional<std::string> tz;
     // Qt's identifier of the zone: its name, which the calendar store takes too, or the rule it follows. Any
     // that counts as the C library does where empty.
     std::string zone;
@@ -65,7 +65,7 @@ using testing_support::PrintTo;
 class NamedZoneTest : public ::testing::TestWithParam<ZoneCase> {
 protected:
     // "link" leads on to "zone", which leads into the zone folder; "copy" holds a zone file's bytes;
-    // "stray" holds bytes no zone file holds.
+    // "stray" holds bytes no zone file holds; "localtime", the local zone file of every case, leads to Sydney's.
     // The folder "zones" holds zone files of its own, under a name the zone folder has not ("Home", Tokyo's) and
     // under one it has for another zone ("Europe/Berlin", New York's); "zoneinfo" holds Berlin's, as a system
     // without the zone folder keeps it.
@@ -78,6 +78,7 @@ protected:
         std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "zoneinfo/Europe/Berlin");
         std::filesystem::create_symlink("zone", *folder / "link");
         std::filesystem::create_symlink(zoneFolder / "Pacific/Auckland", *folder / "zone");
+        std::filesystem::create_symlink(zoneFolder / "Australia/Sydney", *folder / "localtime");
         std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "copy");
         testing_support::writeFile(*folder / "stray", "TZif, but no zone");
     }
@@ -98,9 +99,17 @@ TEST_P(NamedZoneTest, CountsDaysAndHoursAsTheCLibraryDoes) {
     const ZoneCase& row = GetParam();
     const std::string tzdir = withFolder(row.tzdir);
     const char* folderOfTZ = tzdir.empty() ? nullptr : tzdir.c_str();
-    const TimeZoneOverride named(withFolder(row.tz).c_str(), folderOfTZ);
-    const long reference[2] = {cLibraryOffsetAt(winter), cLibraryOffsetAt(summer)};
-    ProgramTimeZoneReader reader(TimeZoneNameResolver(TimeZoneNameResolver::localZoneFile, withFolder(row.folder)));
+    const std::optional<std::string> tz = row.tz ? std::optional(withFolder(*row.tz)) : std::nullopt;
+    // The C library reads the local zone file of the case where `TZ` names it.
+    const std::string referenceTZ = tz.value_or(":" + (*folder / "localtime").string());
+    long reference[2] = {};
+    {
+        const TimeZoneOverride named(referenceTZ.c_str(), folderOfTZ);
+        reference[0] = cLibraryOffsetAt(winter);
+        reference[1] = cLibraryOffsetAt(summer);
+    }
+    const TimeZoneOverride named(tz ? tz->c_str() : nullptr, folderOfTZ);
+    ProgramTimeZoneReader reader(TimeZoneNameResolver(*folder / "localtime", withFolder(row.folder)));
     const QTimeZone qtZone = reader.qtZone();
     if (!row.zone.empty()) {
         EXPECT_EQ(qtZone.id().toStdString(), row.zone);
@@ -130,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"PathUpAndBackIntoTheZoneFolder", ":../zoneinfo/Asia/Kolkata", "Asia/Kolkata"},
         ZoneCase{"AbsolutePath", "/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"},
         ZoneCase{"AbsolutePathAfterAColon", ":/usr/share/zoneinfo/America/New_York", "America/New_York"},
-        ZoneCase{"LocalZoneFile", ":/etc/localtime", ""},
+        ZoneCase{"LocalZoneFile", std::nullopt, "Australia/Sydney"},
         ZoneCase{"ChainOfLinksOutsideTheZoneFolder", ":{}/link", "Pacific/Auckland"},
         ZoneCase{"CopyOfAZoneFile", "{}/copy", "Europe/Berlin"}, ZoneCase{"FileOfNoZone", "{}/stray", "UTC"},
         ZoneCase{"ZoneRuleOfTheDatabase", "EST5EDT", "EST5EDT"},
