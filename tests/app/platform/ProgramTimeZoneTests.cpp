@@ -66,6 +66,7 @@ class NamedZoneTest : public ::testing::TestWithParam<ZoneCase> {
 protected:
     // "link" leads on to "zone", which leads into the zone folder; "copy" holds a zone file's bytes;
     // "stray" holds bytes no zone file holds; "localtime", the local zone file of every case, leads to Sydney's.
+    // "farmlink" leads through "farm", a zone folder of links, to "store/Berlin", a copy of Berlin's.
     // The folder "zones" holds zone files of its own, under a name the zone folder has not ("Home", Tokyo's) and
     // under one it has for another zone ("Europe/Berlin", New York's); "zoneinfo" holds Berlin's, as a system
     // without the zone folder keeps it.
@@ -80,6 +81,11 @@ protected:
         std::filesystem::create_symlink(zoneFolder / "Pacific/Auckland", *folder / "zone");
         std::filesystem::create_symlink(zoneFolder / "Australia/Sydney", *folder / "localtime");
         std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "copy");
+        std::filesystem::create_directories(*folder / "farm/Europe");
+        std::filesystem::create_directories(*folder / "store");
+        std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "store/Berlin");
+        std::filesystem::create_symlink(*folder / "store/Berlin", *folder / "farm/Europe/Berlin");
+        std::filesystem::create_symlink(*folder / "farm/Europe/Berlin", *folder / "farmlink");
         testing_support::writeFile(*folder / "stray", "TZif, but no zone");
     }
     static void TearDownTestSuite() {
@@ -141,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"AbsolutePathAfterAColon", ":/usr/share/zoneinfo/America/New_York", "America/New_York"},
         ZoneCase{"LocalZoneFile", std::nullopt, "Australia/Sydney"},
         ZoneCase{"ChainOfLinksOutsideTheZoneFolder", ":{}/link", "Pacific/Auckland"},
+        ZoneCase{"LinkThroughTheZoneFolderToAFileElsewhere", ":{}/farmlink", "Europe/Berlin", false, "", "{}/farm"},
         ZoneCase{"CopyOfAZoneFile", "{}/copy", "Europe/Berlin"}, ZoneCase{"FileOfNoZone", "{}/stray", "UTC"},
         ZoneCase{"ZoneRuleOfTheDatabase", "EST5EDT", "EST5EDT"},
         ZoneCase{"ZoneRuleWithoutDaylightSaving", "JST-9", "JST-9", true},
