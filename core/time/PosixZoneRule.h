@@ -13,8 +13,9 @@ namespace nimbrel {
 
 // A zone rule as POSIX's `TZ` writes it, with the time-zone database's extensions (names in angle brackets,
 // times of change from -167 to 167 hours): "JST-9", "CET-1CEST,M3.5.0,M10.5.0/3", "<-02>2<-01>,M3.5.0/-1,M10.5.0/0".
-// A rule with summer time that names no days of change changes as the C library has it then: on the second
-// Sunday of March and the first Sunday of November, at 02:00.
+// A rule with summer time that names no days of change takes those of the C library's default rules (New
+// York's): the second Sunday of March and the first Sunday of November, at 02:00. The offset at an instant is
+// counted as the C library counts it, by the rule's two changes in the instant's year of UTC.
 class PosixZoneRule {
 public:
     // Nothing for text that is not such a rule from its first character to its last.
