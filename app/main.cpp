@@ -34,6 +34,7 @@
 #include "platform/AppLogger.h"
 #include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
+#include "platform/clock/TimeZoneVariable.h"
 #include "platform/dbus/DesktopBusConnector.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/BackgroundFileWriter.h"
@@ -86,6 +87,8 @@ bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
 extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char* argv[]) {
     using namespace nimbrel;
     StartSteps::mark("main");
+    // A zone file that would hold or slow the first read of the local time is refused before anything asks.
+    TimeZoneVariable::settle();
     HeapReturnPolicy::apply();
 
     // A quit request that came while the program was loaded, or comes while it starts, waits for the

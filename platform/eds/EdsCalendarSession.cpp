@@ -169,8 +169,9 @@ void EdsCalendarSession::start() {
     registryClient_->start();
 }
 
-void EdsCalendarSession::useTimeZone(const std::string& name) {
-    zone_ = edsZoneNamed(name);
+void EdsCalendarSession::useTimeZone(const std::string& zone) {
+    definedZone_ = edsZoneDefined(zone);
+    zone_ = definedZone_ ? definedZone_.get() : edsZoneNamed(zone);
 }
 
 // A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile

@@ -58,10 +58,11 @@ public:
 
     // Asks for the source registry and follows its bus name.
     void start();
-    // The zone the program names days in, by its name in the time-zone database: all-day dates and times
-    // without a zone are read in it from the next `followEvents` on, and new all-day events written in it.
-    // A name the store's library does not know reads as UTC.
-    void useTimeZone(const std::string& name);
+    // The zone the program names days in, by its name in the time-zone database or by its iCalendar
+    // definition (`programStoreTimeZone`): all-day dates and times without a zone are read in it from the next
+    // `followEvents` on, and new all-day events written in it. A name the store's library does not know, or a
+    // definition it cannot read, reads as UTC.
+    void useTimeZone(const std::string& zone);
     // Reads the occurrences of [start, end) from now on, those that end by `from` left out.
     void followEvents(WallInstant start, WallInstant end, WallInstant from);
     // Occurrences that end by `from` are not needed from now on: the events cut short by their bound before
@@ -235,8 +236,9 @@ private:
     std::uint64_t factoryDepartures_ = 0;
     EdsStoreAvailability availability_;
     std::optional<std::pair<WallInstant, WallInstant>> window_;
-    // The zone of `useTimeZone`; UTC until it is told.
+    // The zone of `useTimeZone`; UTC until it is told. A zone told by its definition is held here.
     ICalTimezone* zone_ = nullptr;
+    GObjectPointer<ICalTimezone> definedZone_;
     // Occurrences that end by then are left out.
     WallInstant from_{};
     bool tasksFollowed_ = false;

@@ -280,11 +280,12 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     store->startServices();
 }
 
-// The program names days in the zone `TZ` names, by its name or by the path of its file, unlike the
-// machine's (UTC here). Of that zone's day, the store's all-day event of that day and its times without a
-// zone at that zone's hours are read (the one at midnight, which the machine's zone puts outside the day,
-// among them), and the all-day events of the days around it are not. The zone changes while the client
-// runs: it reads them anew in the new zone.
+// The program names days in the zone `TZ` names, by its name, by the path of its file or by a rule with
+// summer time (which the store takes as the zone's definition), unlike the machine's (UTC here). Of that
+// zone's day, in summer, the store's all-day event of that day and its times without a zone at that zone's
+// hours are read (the one at midnight, which the machine's zone puts outside the day, among them), and the
+// all-day events of the days around it are not. The zone changes while the client runs: it reads them anew
+// in the new zone.
 TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZoneDaysAreNamedIn) {
     const std::string floating = store->addCalendar("Floating", "#22aa88");
     store->addEvents(
@@ -296,7 +297,8 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
     client = newStoreClient();
     using Read = std::tuple<std::string, Date, Date, bool>;
     for (const auto& [tz, zone] :
-         {std::pair{"America/New_York", "America/New_York"}, std::pair{"Pacific/Auckland", "Pacific/Auckland"},
+         {std::pair{"America/New_York", "America/New_York"}, std::pair{"CET-1CEST,M3.5.0,M10.5.0/3", "Europe/Berlin"},
+          std::pair{"Pacific/Auckland", "Pacific/Auckland"},
           std::pair{":/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"}}) {
         SCOPED_TRACE(tz);
         const TimeZoneOverride named(tz);
