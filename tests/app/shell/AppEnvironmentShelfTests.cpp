@@ -61,10 +61,11 @@ TEST_P(ShelfAdditionRevealTest, OpensACompactIslandOnTheShelfFilesOnlyWhenFilesW
     if (c.adds) {
         dialog->selectFile(QString::fromStdString(picked));
         static_cast<QDialog*>(dialog)->accept();  // as its "Add…" button does
-        ASSERT_TRUE(testing_support::waitUntil([&] { return !shelf.items().value().empty(); }, [&] {
-            harness.run();
-            return false;
-        }));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !shelf.items().value().empty(); },
+                                               [&] {
+                                                   harness.run();
+                                                   return false;
+                                               }));
     } else {
         dialog->reject();
     }
@@ -76,14 +77,16 @@ TEST_P(ShelfAdditionRevealTest, OpensACompactIslandOnTheShelfFilesOnlyWhenFilesW
     EXPECT_EQ(expansions, c.userExpansions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Additions, ShelfAdditionRevealTest,
-    testing::Values(
-        RevealCase{"filesWhileCompact", false, true, HUDMode::Kind::expanded, HUDPage::shelf, ShelfSection::files, 1},
-        RevealCase{"filesWhileOpen", true, true, HUDMode::Kind::expanded, HUDPage::shelf, ShelfSection::files, 0},
-        RevealCase{"noneWhileCompact", false, false, HUDMode::Kind::compact, HUDPage::system, ShelfSection::clipboard, 0},
-        RevealCase{"noneWhileOpen", true, false, HUDMode::Kind::expanded, HUDPage::system, ShelfSection::clipboard, 0}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Additions, ShelfAdditionRevealTest,
+                         testing::Values(RevealCase{"filesWhileCompact", false, true, HUDMode::Kind::expanded,
+                                                    HUDPage::shelf, ShelfSection::files, 1},
+                                         RevealCase{"filesWhileOpen", true, true, HUDMode::Kind::expanded,
+                                                    HUDPage::shelf, ShelfSection::files, 0},
+                                         RevealCase{"noneWhileCompact", false, false, HUDMode::Kind::compact,
+                                                    HUDPage::system, ShelfSection::clipboard, 0},
+                                         RevealCase{"noneWhileOpen", true, false, HUDMode::Kind::expanded,
+                                                    HUDPage::system, ShelfSection::clipboard, 0}),
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace nimbrel
