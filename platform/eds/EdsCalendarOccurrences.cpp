@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/text/OutsideText.h"
 #include "platform/eds/EdsLibraries.h"
 
 namespace nimbrel {
+
+namespace {
+
+// The store's occurrences start and end at whole seconds, which every date reads back.
+WallInstant edsInstantOf(Date date) {
+    return WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate).value_or(WallInstant{});
+}
+
+}  // namespace
 
 void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window) {
     for (GObjectPointer<ICalComponent>& object : objects) {
@@ -17,31 +27,83 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
         ObjectKey key{uid, objectRecurrenceKey(object.get())};
         put(std::move(key), std::move(object), window);
     }
+    trim();
 }
 
 void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window) {
     auto entry = held_.find(key);
-    if (entry == held_.end() && held_.size() >= maximumObjects) return;
-    EdsObjectOccurrences read = objectOccurrences(object.get(), window);
+    if (entry == held_.end() && held_.size() >= maximumObjects) {
+        trim();
+        if (held_.size() >= maximumObjects) return;
+    }
+    EdsObjectOccurrences read = objectOccurrences(object.get(), window, latestStart_);
     // An event with nothing in the window (the view reaches beyond it) takes no room; a changed occurrence
     // is kept wherever it moved, as it stands in for the one its series gives.
     if (key.second.empty() && read.events.empty() && !read.cutAt) {
         if (entry != held_.end()) erase(entry);
         return;
     }
-    const std::size_t before = entry != held_.end() ? entry->second.read.events.size() : 0;
-    const std::size_t room = maximumOccurrences - (occurrences_ - before);
-    if (read.events.size() > room) read.events.resize(room);
-    occurrences_ = occurrences_ - before + read.events.size();
-    if (entry == held_.end()) entry = held_.emplace(std::move(key), Held{}).first;
+    if (entry == held_.end()) {
+        entry = held_.emplace(std::move(key), Held{}).first;
+    } else {
+        occurrences_ -= entry->second.read.events.size();
+    }
+    occurrences_ += read.events.size();
     Held& held = entry->second;
     held.object = read.cutAt ? std::move(object) : nullptr;
     held.read = std::move(read);
+    // Trimmed at twice the bound, so that each occurrence is compared a constant number of times.
+    if (occurrences_ >= 2 * maximumOccurrences) trim();
 }
 
-void EdsCalendarOccurrences::erase(std::map<ObjectKey, Held>::iterator entry) {
+void EdsCalendarOccurrences::erase(Entries::iterator entry) {
     occurrences_ -= entry->second.read.events.size();
     held_.erase(entry);
+}
+
+void EdsCalendarOccurrences::trim() {
+    if (occurrences_ <= maximumOccurrences) return;
+    std::vector<WallInstant> starts;
+    starts.reserve(occurrences_);
+    for (const auto& [key, held] : held_) {
+        for (const CalendarStoreEvent& event : held.read.events) {
+            starts.push_back(edsInstantOf(event.startDate));
+        }
+    }
+    const auto last = starts.begin() + static_cast<std::ptrdiff_t>(maximumOccurrences) - 1;
+    std::nth_element(starts.begin(), last, starts.end());
+    const WallInstant latest = *last;
+    // How many of those that start at the latest start are kept.
+    std::size_t atLatest = maximumOccurrences -
+                           static_cast<std::size_t>(std::count_if(starts.begin(), starts.end(),
+                                                                  [&](WallInstant start) { return start < latest; }));
+    for (auto entry = held_.begin(); entry != held_.end();) {
+        Held& held = entry->second;
+        std::vector<CalendarStoreEvent>& events = held.read.events;
+        std::size_t kept = 0;
+        for (CalendarStoreEvent& event : events) {
+            const WallInstant start = edsInstantOf(event.startDate);
+            if (latest < start || (start == latest && atLatest == 0)) continue;
+            if (start == latest) --atLatest;
+            if (&events[kept] != &event) events[kept] = std::move(event);
+            ++kept;
+        }
+        if (kept == events.size()) {
+            ++entry;
+            continue;
+        }
+        occurrences_ -= events.size() - kept;
+        events.resize(kept);
+        // What it held beyond is left out, and read again only from the store.
+        held.read.cutAt.reset();
+        held.object.reset();
+        if (entry->first.second.empty() && events.empty()) {
+            entry = held_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    latestStart_ = latest;
 }
 
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
@@ -60,17 +122,33 @@ void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
     }
 }
 
-void EdsCalendarOccurrences::readCutEventsAgain(const EdsEventWindow& window) {
-    for (auto& [key, held] : held_) {
-        if (!held.read.cutAt || window.from < *held.read.cutAt) continue;
-        // Read from its object again, which it keeps while it stays cut short.
-        GObjectPointer<ICalComponent> object = std::move(held.object);
-        put(key, std::move(object), window);
+void EdsCalendarOccurrences::readFrom(const EdsEventWindow& window) {
+    std::vector<ObjectKey> cut;
+    for (auto entry = held_.begin(); entry != held_.end();) {
+        Held& held = entry->second;
+        if (held.read.cutAt && !(window.from < *held.read.cutAt)) cut.push_back(entry->first);
+        std::vector<CalendarStoreEvent>& events = held.read.events;
+        const auto ended = std::remove_if(events.begin(), events.end(), [&](const CalendarStoreEvent& event) {
+            return !(window.from < edsInstantOf(event.endDate));
+        });
+        occurrences_ -= static_cast<std::size_t>(std::distance(ended, events.end()));
+        events.erase(ended, events.end());
+        if (entry->first.second.empty() && events.empty() && !held.read.cutAt) {
+            entry = held_.erase(entry);
+        } else {
+            ++entry;
+        }
     }
+    for (ObjectKey& key : cut) {
+        const auto entry = held_.find(key);
+        // Read from its object again, which it keeps while it stays cut short.
+        if (entry != held_.end()) put(std::move(key), std::move(entry->second.object), window);
+    }
+    trim();
 }
 
 std::optional<WallInstant> EdsCalendarOccurrences::nextCut() const {
-    std::optional<WallInstant> earliest;
+    std::optional<WallInstant> earliest = latestStart_;
     for (const auto& [key, held] : held_) {
         if (held.read.cutAt && (!earliest || *held.read.cutAt < *earliest)) earliest = held.read.cutAt;
     }
@@ -101,6 +179,7 @@ void EdsCalendarOccurrences::collect(EarliestOccurrences& found) const {
 void EdsCalendarOccurrences::clear() {
     held_.clear();
     occurrences_ = 0;
+    latestStart_.reset();
 }
 
 }  // namespace nimbrel

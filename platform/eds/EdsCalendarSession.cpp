@@ -518,10 +518,22 @@ void EdsCalendarSession::followEvents(WallInstant start, WallInstant end, WallIn
 void EdsCalendarSession::readFrom(WallInstant from) {
     if (!(from_ < from)) return;
     from_ = from;
+    // Each view opened anew may run other callbacks of this thread that change the calendars: go by their ids.
+    std::vector<std::string> ids;
     for (auto& [id, calendar] : calendars_) {
-        if (calendar.view) calendar.occurrences.readCutEventsAgain(eventWindow(id, calendar));
+        if (!calendar.view) continue;
+        calendar.occurrences.readFrom(eventWindow(id, calendar));
+        ids.push_back(id);
+    }
+    for (const std::string& id : ids) {
+        if (const auto found = calendars_.find(id); found != calendars_.end()) readAgainIfLeftOut(id, found->second);
     }
     changed(Kind::events);
+}
+
+// Its occurrences left out for the bound may now be among the first: only the store holds their objects.
+void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, Collection& calendar) {
+    if (calendar.viewComplete && calendar.occurrences.leftOutMayReturn()) openView(Kind::events, id);
 }
 
 EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const Collection& calendar) const {
@@ -629,6 +641,7 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
         view, data, [copies](EdsCalendarSession& session, Kind kind, const std::string& id, Collection& collection) {
             if (kind == Kind::events) {
                 collection.occurrences.change(std::move(*copies), session.eventWindow(id, collection));
+                session.readAgainIfLeftOut(id, collection);
                 return;
             }
             for (GObjectPointer<ICalComponent>& component : *copies) {
@@ -650,17 +663,19 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
         removed.emplace_back(edsText(eds().e_cal_component_id_get_uid(id)),
                              edsText(eds().e_cal_component_id_get_rid(id)));
     }
-    changeThroughView(
-        view, data,
-        [removed = std::move(removed)](EdsCalendarSession&, Kind, const std::string&, Collection& collection) {
-            collection.occurrences.remove(removed);
-            for (const auto& [uid, recurrence] : removed) {
-                // Without a changed occurrence named the whole object goes.
-                std::erase_if(collection.components, [&](const auto& entry) {
-                    return entry.first.first == uid && (recurrence.empty() || entry.first.second == recurrence);
-                });
-            }
-        });
+    changeThroughView(view, data,
+                      [removed = std::move(removed)](EdsCalendarSession& session, Kind kind, const std::string& id,
+                                                     Collection& collection) {
+                          collection.occurrences.remove(removed);
+                          if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
+                          for (const auto& [uid, recurrence] : removed) {
+                              // Without a changed occurrence named the whole object goes.
+                              std::erase_if(collection.components, [&](const auto& entry) {
+                                  return entry.first.first == uid &&
+                                         (recurrence.empty() || entry.first.second == recurrence);
+                              });
+                          }
+                      });
 }
 
 // A view that ends in an error has not given all it held.
@@ -679,7 +694,8 @@ void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error,
                           collection.failure.reset();
                           collection.endsInARow = 0;
                           session.reconnectPauseMs_ = firstReconnectPauseMs;
-                          if (!collection.serverSync) return;
+                          if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
+                          if (!collection.serverSync || !collection.viewComplete) return;
                           const bool online = eds().e_client_is_online(edsClient(collection.client.get())) != FALSE;
                           session.takeSyncStep(id, collection, collection.serverSync->viewComplete(online));
                       });

@@ -201,6 +201,9 @@ private:
     void letGoOfAll(Collections& held);
     void followSources(Kind kind);
     void openView(Kind kind, const std::string& id);
+    // Reads the calendar anew once its view has passed on all it held, when occurrences it left out for
+    // its bound may be among those it keeps.
+    void readAgainIfLeftOut(const std::string& id, Collection& calendar);
     void closeView(Collection& collection);
     // The window and the way the calendar's objects are read.
     EdsEventWindow eventWindow(const std::string& id, const Collection& calendar) const;

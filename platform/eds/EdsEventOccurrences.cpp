@@ -39,6 +39,8 @@ struct EdsExpansion {
     // The object's own texts, read once for all its occurrences.
     const CalendarStoreEvent* described;
     EdsObjectOccurrences* found;
+    // Occurrences that start later are not read.
+    std::optional<WallInstant> latestStart;
     // The start of the last occurrence kept.
     WallInstant lastStart{};
 };
@@ -53,9 +55,11 @@ gboolean edsAddOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpoint
         found.cutAt = expansion.lastStart;
         return FALSE;
     }
-    expansion.lastStart = edsInstantOf(start, expansion.window->localZone);
+    const WallInstant starts = edsInstantOf(start, expansion.window->localZone);
+    if (expansion.latestStart && *expansion.latestStart < starts) return FALSE;
+    expansion.lastStart = starts;
     CalendarStoreEvent occurrence = *expansion.described;
-    occurrence.startDate = dateOfWallInstant(expansion.lastStart);
+    occurrence.startDate = dateOfWallInstant(starts);
     occurrence.endDate = dateOfWallInstant(ends);
     occurrence.isAllDay = eds().i_cal_time_is_date(start) != 0;
     found.events.push_back(std::move(occurrence));
@@ -79,7 +83,8 @@ std::string objectRecurrenceKey(ICalComponent* object) {
     return edsOwnedText(eds().e_cal_util_component_get_recurid_as_string(object));
 }
 
-EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWindow& window) {
+EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWindow& window,
+                                       std::optional<WallInstant> latestStart) {
     CalendarStoreEvent described{
         .eventIdentifier = edsOptionalText(eds().i_cal_component_get_uid(object)),
         .title = edsBoundedText(eds().i_cal_component_get_summary(object)),
@@ -95,7 +100,7 @@ EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWind
     }
     EdsObjectOccurrences found;
     if (eds().e_cal_util_component_is_instance(object)) found.replaces = edsReplacedStart(object, window);
-    EdsExpansion expansion{.window = &window, .described = &described, .found = &found};
+    EdsExpansion expansion{.window = &window, .described = &described, .found = &found, .latestStart = latestStart};
     const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(window.start), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{eds().i_cal_time_new_from_timet_with_zone(

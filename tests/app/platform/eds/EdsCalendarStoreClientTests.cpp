@@ -236,6 +236,46 @@ TEST_F(EdsCalendarStoreClientTest, BoundsTheTextsAndOccurrencesOfAnEvent) {
     EXPECT_EQ(events.front().location->size(), OutsideText::maximumLength);
 }
 
+// A calendar of more occurrences than the window's bound, eleven series of a thousand a minute apart, each
+// from 100 minutes after the last: the first of them are read, whatever order the store hands its objects
+// on in, and when the earliest series is removed those that were left out are read from the store again.
+TEST_F(EdsCalendarStoreClientTest, ReadsTheFirstOccurrencesOfAFullCalendarAndThoseLeftOutOnceThereIsRoom) {
+    const std::string full = store->addCalendar("Full", "#2266aa");
+    std::vector<std::string> events;
+    std::vector<std::time_t> starts;
+    for (int index = 0; index < 11; ++index) {
+        const std::time_t start = timeOfWallInstant(edsDayStart) + index * 6000;
+        events.push_back(vevent("series-" + std::to_string(index), "Series", testing_support::edsUtcStamp(start),
+                                testing_support::edsUtcStamp(start + 30), "RRULE:FREQ=MINUTELY;COUNT=1000\r\n"));
+        // The removed series' last: the others' are all read once it has gone.
+        if (index > 0) {
+            for (int minute = 0; minute < 1000; ++minute)
+                starts.push_back(start + minute * 60);
+        }
+    }
+    store->addEvents(full, events);
+    client = newStoreClient();
+    const auto startsRead = [&] {
+        std::vector<std::time_t> read;
+        for (const CalendarStoreEvent& event : eventsIn(full))
+            read.push_back(timeOfWallInstant(
+                *WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)));
+        return read;
+    };
+    std::vector<std::time_t> first = starts;
+    for (int minute = 0; minute < 1000; ++minute)
+        first.push_back(timeOfWallInstant(edsDayStart) + minute * 60);
+    std::sort(first.begin(), first.end());
+    first.resize(EarliestOccurrences::maximumPerWindow);
+    EXPECT_TRUE(processEventsUntil([&] { return startsRead() == first; }, edsStoreDeadlineMs))
+        << startsRead().size() << " read";
+
+    store->removeEvent(full, "series-0");
+    std::sort(starts.begin(), starts.end());
+    EXPECT_TRUE(processEventsUntil([&] { return startsRead() == starts; }, edsStoreDeadlineMs))
+        << startsRead().size() << " read";
+}
+
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
     const std::string standby = store->addCalendar("Standby", "#aa22aa");
     store->addEvent(standby, vevent("check", "Check", "20300612T120000Z", "20300612T123000Z"));
