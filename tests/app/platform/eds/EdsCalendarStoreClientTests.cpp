@@ -27,6 +27,7 @@
 #include "tests/app/platform/eds/ServiceStartWatch.h"
 #include "tests/app/platform/eds/WebCalendarServer.h"
 #include "tests/support/CalendarTestDates.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TimeZoneOverride.h"
 
@@ -54,6 +55,8 @@ std::string allDayEvent(const std::string& uid, const std::string& summary, cons
     return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20300101T000000Z\r\nSUMMARY:" + summary +
            "\r\nDTSTART;VALUE=DATE:" + day + "\r\nDTEND;VALUE=DATE:" + nextDay + "\r\nEND:VEVENT\r\n";
 }
+
+std::string sharedConnectionName();
 
 std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
     auto client = std::make_shared<EdsCalendarStoreClient>(
@@ -473,20 +476,36 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     // Then its backend ends again and again, the factory ended each time as soon as the calendar is connected
     // anew (the factory hands a calendar's events on faster than the client takes them in: only a backend
     // that ends before its view has passed everything on leaves the calendar unread): it is not read for
-    // ever, but after a few attempts the client says that the calendar could not be read, and why.
+    // ever, but after a few attempts the client says that the calendar could not be read, and why. The
+    // store's own calendar beside it is read whole after each end, and its reads leave the large calendar's
+    // pause to grow: the second end is followed by two seconds before the large calendar is opened again.
     const auto failures = [&] { return client->eventsRead({large}).failures; };
     const auto connected = [&] {
         const std::optional<CalendarStoreCalendar> listed = calendar(large);
         return listed && listed->allowsContentModifications;
     };
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
+    std::vector<std::chrono::steady_clock::time_point> ended;
     for (int ends = 0; ends < 6 && failures().empty(); ++ends) {
         if (ends > 0) {
             ASSERT_TRUE(processEventsUntil([&] { return connected() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
             if (!failures().empty()) break;
         }
+        ended.push_back(std::chrono::steady_clock::now());
         store->stopServices({"Calendar"});
         ASSERT_TRUE(processEventsUntil([&] { return !connected(); }, edsStoreDeadlineMs));
     }
+    ASSERT_GE(ended.size(), 3U);
+    const auto openedAfter = [&](std::chrono::steady_clock::time_point moment) {
+        for (const auto opened : openings.calls("OpenCalendar", large)) {
+            if (opened > moment) return opened;
+        }
+        return std::chrono::steady_clock::time_point::max();
+    };
+    const auto reopened = openedAfter(ended[1]);
+    ASSERT_NE(reopened, std::chrono::steady_clock::time_point::max()) << "the calendar was not opened again";
+    EXPECT_GE(reopened - ended[1], std::chrono::seconds(2));
     ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(failures().front().first, large);
     EXPECT_FALSE(failures().front().second.empty());
@@ -871,6 +890,64 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNe
     ASSERT_TRUE(askedAfterAll(teardown));
     EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(teardown));
     store->offerServices();
+}
+
+// The calendar factory ends each time the client opens a calendar, and someone else starts it again at once:
+// the calendar is opened again after a pause that grows with each end, reads as unreadable from its third
+// end on, each end and pause is one line of the log, and once the factory stays the calendar is read again
+// by itself.
+TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAfterGrowingPausesUntilItStays) {
+    const std::string flaky = store->addCalendar("Flaky", "#aa2266");
+    store->addEvent(flaky, vevent("pulse", "Pulse", "20300612T170000Z", "20300612T173000Z"));
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Flaky");
+    ASSERT_TRUE(run.waitForUpcoming({{"Pulse", edsAt(17)}}));
+
+    // The log names the calendar while the test runs.
+    const struct PrivateValuesLogged {
+        PrivateValuesLogged() { qputenv("NIMBREL_LOG_PRIVATE", "1"); }
+        ~PrivateValuesLogged() { qunsetenv("NIMBREL_LOG_PRIVATE"); }
+    } privateValuesLogged;
+    testing_support::LogCapture log;
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
+    const auto endFactory = [&] {
+        store->stopServices({"Calendar"});
+        store->startService(EdsTestStore::factoryName);
+    };
+    const auto failures = [&] { return client->eventsRead({flaky}).failures; };
+    // Ended while read, then at each of the next three openings; the fourth is let be.
+    endFactory();
+    std::vector<std::chrono::steady_clock::time_point> opened;
+    for (std::size_t opening = 1; opening <= 4; ++opening) {
+        ASSERT_TRUE(processEventsUntil([&] { return openings.calls("OpenCalendar", flaky).size() >= opening; },
+                                       edsStoreDeadlineMs))
+            << opening;
+        opened.push_back(openings.calls("OpenCalendar", flaky)[opening - 1]);
+        if (opening == 4) break;
+        endFactory();
+        // Its third end: it reads so.
+        if (opening == 2) {
+            ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));
+            EXPECT_EQ(failures().front().second, "the calendar service keeps stopping");
+            EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::unreadable);
+        }
+    }
+    // Two, four and eight seconds after the second, third and fourth ends.
+    EXPECT_GE(opened[1] - opened[0], std::chrono::seconds(2));
+    EXPECT_GE(opened[2] - opened[1], std::chrono::seconds(4));
+    EXPECT_GE(opened[3] - opened[2], std::chrono::seconds(8));
+
+    EXPECT_TRUE(processEventsUntil([&] { return failures().empty(); }, edsStoreDeadlineMs));
+    EXPECT_TRUE(run.waitForUpcoming({{"Pulse", edsAt(17)}}));
+    EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
+    std::vector<std::string> pauses;
+    for (const testing_support::LogLine& line : log.lines) {
+        if (!line.message.starts_with("calendar store: calendar " + flaky + " ")) continue;
+        pauses.push_back(line.message.substr(line.message.rfind(" in ") + 4));
+    }
+    EXPECT_EQ(pauses, (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s"}));
+    store->retireCalendar(flaky);
 }
 
 }  // namespace
