@@ -20,8 +20,10 @@ namespace nimbrel {
 // periods later in its own fields, still two days and the event's length (by DTEND or DURATION) before
 // `window.from`, and whose occurrences last as long (a rule with a count keeps the count of those left; one
 // with a count and BY parts is not moved). The zones' definitions tell their changes; a change after
-// `window.from` takes no part. Such a copy gives the same occurrences from `window.from` on without walking
-// five years of minutes. Null when the object is read as it is.
+// `window.from` takes no part. libical's definitions of zones whose clocks no longer change (Sao Paulo's,
+// Istanbul's) end in an observance dated 2038 that changes nothing: it takes no part either, so their series
+// are moved by the same rules as any other. Such a copy gives the same occurrences from `window.from` on
+// without walking five years of minutes. Null when the object is read as it is.
 GObjectPointer<ICalComponent> seriesStartingNear(ICalComponent* object, const EdsEventWindow& window);
 
 }  // namespace nimbrel

@@ -150,6 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "DTSTART;TZID=Europe/Berlin:20290301T000000\r\nDURATION:PT1M\r\n"
                    "RRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=1,2,3,4\r\n",
                    false, "Europe/Berlin", "20300330T000000Z"},
+        // Sao Paulo and Istanbul last changed their clocks in 2019 and 2016; the definitions of both end in
+        // an observance of 2038 that changes nothing. A series that began after the last change keeps one
+        // offset; one that began before went through an hour.
+        SeriesCase{"everySevenMinutesInSaoPauloSinceItsLastChange",
+                   "DTSTART;TZID=America/Sao_Paulo:20290101T000300\r\nDURATION:PT1M\r\n"
+                   "RRULE:FREQ=MINUTELY;INTERVAL=7\r\n",
+                   true},
+        SeriesCase{"everyHalfHourInSaoPauloThroughItsLastChange",
+                   "DTSTART;TZID=America/Sao_Paulo:20181201T000300\r\nDURATION:PT1M\r\n"
+                   "RRULE:FREQ=MINUTELY;INTERVAL=30\r\n",
+                   true},
+        SeriesCase{"everySevenMinutesInIstanbul",
+                   "DTSTART;TZID=Europe/Istanbul:20290101T000300\r\nDURATION:PT1M\r\n"
+                   "RRULE:FREQ=MINUTELY;INTERVAL=7\r\n",
+                   true},
         SeriesCase{"weekly", "DTSTART:20200610T090000Z\r\nDTEND:20200610T100000Z\r\nRRULE:FREQ=WEEKLY\r\n", false},
         SeriesCase{"recentMinutely", "DTSTART:20300611T090000Z\r\nDTEND:20300611T090030Z\r\nRRULE:FREQ=MINUTELY\r\n",
                    false}),
