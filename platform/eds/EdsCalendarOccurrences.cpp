@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -27,15 +28,11 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
         ObjectKey key{uid, objectRecurrenceKey(object.get())};
         put(std::move(key), std::move(object), window);
     }
-    trim();
 }
 
 void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window) {
     auto entry = held_.find(key);
-    if (entry == held_.end() && held_.size() >= maximumObjects) {
-        trim();
-        if (held_.size() >= maximumObjects) return;
-    }
+    if (entry == held_.end() && held_.size() >= maximumObjects) return;
     EdsObjectOccurrences read = objectOccurrences(object.get(), window, latestStart_);
     // An event with nothing in the window (the view reaches beyond it) takes no room; a changed occurrence
     // is kept wherever it moved, as it stands in for the one its series gives.
@@ -46,64 +43,62 @@ void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> ob
     if (entry == held_.end()) {
         entry = held_.emplace(std::move(key), Held{}).first;
     } else {
-        occurrences_ -= entry->second.read.events.size();
+        uncount(entry);
     }
-    occurrences_ += read.events.size();
     Held& held = entry->second;
     held.object = read.cutAt ? std::move(object) : nullptr;
     held.read = std::move(read);
-    // Trimmed at twice the bound, so that each occurrence is compared a constant number of times.
-    if (occurrences_ >= 2 * maximumOccurrences) trim();
+    const auto earlier = [](const CalendarStoreEvent& one, const CalendarStoreEvent& other) {
+        return one.startDate.secondsSinceReferenceDate < other.startDate.secondsSinceReferenceDate;
+    };
+    std::vector<CalendarStoreEvent>& events = held.read.events;
+    if (!std::is_sorted(events.begin(), events.end(), earlier)) std::stable_sort(events.begin(), events.end(), earlier);
+    count(entry);
+    trim();
 }
 
 void EdsCalendarOccurrences::erase(Entries::iterator entry) {
-    occurrences_ -= entry->second.read.events.size();
+    uncount(entry);
     held_.erase(entry);
 }
 
+bool EdsCalendarOccurrences::LaterLatest::operator()(const Latest& one, const Latest& other) const {
+    if (one.first != other.first) return one.first < other.first;
+    return std::less<const ObjectKey*>()(&one.second->first, &other.second->first);
+}
+
+void EdsCalendarOccurrences::uncount(Entries::iterator entry) {
+    const std::vector<CalendarStoreEvent>& events = entry->second.read.events;
+    if (events.empty()) return;
+    occurrences_ -= events.size();
+    latest_.erase({edsInstantOf(events.back().startDate), entry});
+}
+
+void EdsCalendarOccurrences::count(Entries::iterator entry) {
+    const std::vector<CalendarStoreEvent>& events = entry->second.read.events;
+    if (events.empty()) return;
+    occurrences_ += events.size();
+    latest_.insert({edsInstantOf(events.back().startDate), entry});
+}
+
+// One occurrence at a time, so that a trim costs the occurrences it leaves out.
 void EdsCalendarOccurrences::trim() {
     if (occurrences_ <= maximumOccurrences) return;
-    std::vector<WallInstant> starts;
-    starts.reserve(occurrences_);
-    for (const auto& [key, held] : held_) {
-        for (const CalendarStoreEvent& event : held.read.events) {
-            starts.push_back(edsInstantOf(event.startDate));
-        }
-    }
-    const auto last = starts.begin() + static_cast<std::ptrdiff_t>(maximumOccurrences) - 1;
-    std::nth_element(starts.begin(), last, starts.end());
-    const WallInstant latest = *last;
-    // How many of those that start at the latest start are kept.
-    std::size_t atLatest = maximumOccurrences -
-                           static_cast<std::size_t>(std::count_if(starts.begin(), starts.end(),
-                                                                  [&](WallInstant start) { return start < latest; }));
-    for (auto entry = held_.begin(); entry != held_.end();) {
+    while (occurrences_ > maximumOccurrences) {
+        const Entries::iterator entry = std::prev(latest_.end())->second;
+        uncount(entry);
         Held& held = entry->second;
-        std::vector<CalendarStoreEvent>& events = held.read.events;
-        std::size_t kept = 0;
-        for (CalendarStoreEvent& event : events) {
-            const WallInstant start = edsInstantOf(event.startDate);
-            if (latest < start || (start == latest && atLatest == 0)) continue;
-            if (start == latest) --atLatest;
-            if (&events[kept] != &event) events[kept] = std::move(event);
-            ++kept;
-        }
-        if (kept == events.size()) {
-            ++entry;
-            continue;
-        }
-        occurrences_ -= events.size() - kept;
-        events.resize(kept);
+        held.read.events.pop_back();
         // What it held beyond is left out, and read again only from the store.
         held.read.cutAt.reset();
         held.object.reset();
-        if (entry->first.second.empty() && events.empty()) {
-            entry = held_.erase(entry);
+        if (held.read.events.empty() && entry->first.second.empty()) {
+            held_.erase(entry);
         } else {
-            ++entry;
+            count(entry);
         }
     }
-    latestStart_ = latest;
+    latestStart_ = std::prev(latest_.end())->first;
 }
 
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
@@ -127,15 +122,14 @@ void EdsCalendarOccurrences::readFrom(const EdsEventWindow& window) {
     for (auto entry = held_.begin(); entry != held_.end();) {
         Held& held = entry->second;
         if (held.read.cutAt && !(window.from < *held.read.cutAt)) cut.push_back(entry->first);
+        uncount(entry);
         std::vector<CalendarStoreEvent>& events = held.read.events;
-        const auto ended = std::remove_if(events.begin(), events.end(), [&](const CalendarStoreEvent& event) {
-            return !(window.from < edsInstantOf(event.endDate));
-        });
-        occurrences_ -= static_cast<std::size_t>(std::distance(ended, events.end()));
-        events.erase(ended, events.end());
+        std::erase_if(events,
+                      [&](const CalendarStoreEvent& event) { return !(window.from < edsInstantOf(event.endDate)); });
         if (entry->first.second.empty() && events.empty() && !held.read.cutAt) {
             entry = held_.erase(entry);
         } else {
+            count(entry);
             ++entry;
         }
     }
@@ -144,7 +138,6 @@ void EdsCalendarOccurrences::readFrom(const EdsEventWindow& window) {
         // Read from its object again, which it keeps while it stays cut short.
         if (entry != held_.end()) put(std::move(key), std::move(entry->second.object), window);
     }
-    trim();
 }
 
 std::optional<WallInstant> EdsCalendarOccurrences::nextCut() const {
@@ -177,6 +170,7 @@ void EdsCalendarOccurrences::collect(EarliestOccurrences& found) const {
 }
 
 void EdsCalendarOccurrences::clear() {
+    latest_.clear();
     held_.clear();
     occurrences_ = 0;
     latestStart_.reset();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,12 +20,13 @@ namespace nimbrel {
 // objects in the window (not the objects themselves), so that a change costs the work of the objects it
 // names, whatever the calendar holds. An event cut short by its bound keeps its object, to be read again
 // from a later moment; an event with no occurrence in the window is not kept. Bounded: of all its objects'
-// occurrences the `maximumOccurrences` that start first, whatever order the objects come in (between two
-// changes at most twice as many are held); once some were left out, no later one is read, and when fewer
-// are held again (an object removed or changed, the moment read from passed) the calendar is to be read
-// again (`leftOutMayReturn`), as the objects left out are not kept. At most `maximumObjects` objects: the
-// latest occurrences make way for another, and a changed occurrence beyond them is left out. Used on the
-// store session's thread.
+// occurrences the `maximumOccurrences` that start first, whatever order the objects come in or change in
+// (the latest held go first, one at a time, each object's latest known); once some were left out, no
+// later one is read, and when fewer are held again (an object removed or changed, the moment read from
+// passed) the calendar is to be read again (`leftOutMayReturn`), as the objects left out are not kept. At
+// most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences standing in
+// for one outside the window can fill them: an object beyond them is left out. Used on the store session's
+// thread.
 class EdsCalendarOccurrences {
 public:
     static constexpr std::size_t maximumOccurrences = EarliestOccurrences::maximumPerWindow;
@@ -52,20 +54,31 @@ public:
 
 private:
     struct Held {
+        // Its occurrences in order of their starts.
         EdsObjectOccurrences read;
         // Kept while its occurrences were cut short by the event's bound.
         GObjectPointer<ICalComponent> object;
     };
     using Entries = std::map<ObjectKey, Held>;
+    // The start of an object's latest occurrence held, and the object.
+    using Latest = std::pair<WallInstant, Entries::iterator>;
+    struct LaterLatest {
+        bool operator()(const Latest& one, const Latest& other) const;
+    };
 
     void put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window);
     void erase(Entries::iterator entry);
-    // Keeps the `maximumOccurrences` that start first (of those that start with the last of them, the
-    // first met), and no object left without occurrences that stands in for none.
+    // Takes the object's occurrences out of the count and the latest, before they change; `count` puts them
+    // back.
+    void uncount(Entries::iterator entry);
+    void count(Entries::iterator entry);
+    // Leaves out the latest held until `maximumOccurrences` are, and the objects left without occurrences
+    // that stand in for none.
     void trim();
 
     Entries held_;
     std::size_t occurrences_ = 0;
+    std::set<Latest, LaterLatest> latest_;
     // Once occurrences were left out for the bound: the latest start held. None left out starts earlier,
     // and none held later.
     std::optional<WallInstant> latestStart_;
