@@ -62,7 +62,7 @@ void EdsCalendarOccurrences::erase(Entries::iterator entry) {
     held_.erase(entry);
 }
 
-bool EdsCalendarOccurrences::LaterLatest::operator()(const Latest& one, const Latest& other) const {
+bool EdsCalendarOccurrences::LatestOrder::operator()(const Latest& one, const Latest& other) const {
     if (one.first != other.first) return one.first < other.first;
     return std::less<const ObjectKey*>()(&one.second->first, &other.second->first);
 }

@@ -62,7 +62,8 @@ private:
     using Entries = std::map<ObjectKey, Held>;
     // The start of an object's latest occurrence held, and the object.
     using Latest = std::pair<WallInstant, Entries::iterator>;
-    struct LaterLatest {
+    // By start, then by object.
+    struct LatestOrder {
         bool operator()(const Latest& one, const Latest& other) const;
     };
 
@@ -78,7 +79,8 @@ private:
 
     Entries held_;
     std::size_t occurrences_ = 0;
-    std::set<Latest, LaterLatest> latest_;
+    // Of each object that holds occurrences, in order: the last is the latest occurrence held.
+    std::set<Latest, LatestOrder> latest_;
     // Once occurrences were left out for the bound: the latest start held. None left out starts earlier,
     // and none held later.
     std::optional<WallInstant> latestStart_;
