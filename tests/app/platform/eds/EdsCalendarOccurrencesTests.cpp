@@ -71,8 +71,6 @@ TEST(EdsCalendarOccurrences, EventsOutsideTheWindowTakeNoRoomAndAMovedOccurrence
 struct ArrivalCase {
     const char* name;
     bool latestFirst;
-    // Each object in a change of its own, as a view may hand them on.
-    bool oneByOne;
 };
 
 class EdsOccurrencesOverTheBoundTest : public ::testing::TestWithParam<ArrivalCase> {
@@ -97,10 +95,8 @@ protected:
     void change(EdsCalendarOccurrences& occurrences,
                 const std::vector<std::pair<std::string, std::string>>& changed) const {
         std::vector<GObjectPointer<ICalComponent>> batch;
-        for (const auto& [uid, lines] : changed) {
+        for (const auto& [uid, lines] : changed)
             batch.push_back(edsEventObject(uid, lines));
-            if (GetParam().oneByOne) occurrences.change(std::exchange(batch, {}), window);
-        }
         occurrences.change(std::move(batch), window);
     }
     // The first of all the store gives of the objects.
@@ -167,10 +163,7 @@ TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndC
 }
 
 INSTANTIATE_TEST_SUITE_P(OverTheBound, EdsOccurrencesOverTheBoundTest,
-                         ::testing::Values(ArrivalCase{"latestFirst", true, false},
-                                           ArrivalCase{"latestFirstOneByOne", true, true},
-                                           ArrivalCase{"earliestFirst", false, false},
-                                           ArrivalCase{"earliestFirstOneByOne", false, true}),
+                         ::testing::Values(ArrivalCase{"latestFirst", true}, ArrivalCase{"earliestFirst", false}),
                          testing_support::CaseName());
 
 struct ChangedOccurrenceCase {

@@ -58,6 +58,24 @@ std::string allDayEvent(const std::string& uid, const std::string& summary, cons
 
 std::string sharedConnectionName();
 
+// The program's log names calendars and reasons while it lives.
+struct PrivateValuesLogged {
+    PrivateValuesLogged() { qputenv("NIMBREL_LOG_PRIVATE", "1"); }
+    ~PrivateValuesLogged() { qunsetenv("NIMBREL_LOG_PRIVATE"); }
+    PrivateValuesLogged(const PrivateValuesLogged&) = delete;
+    PrivateValuesLogged& operator=(const PrivateValuesLogged&) = delete;
+};
+
+// The pause the log gave after each end or failure of the calendar ("2 s"), in order.
+std::vector<std::string> pausesLogged(const testing_support::LogCapture& log, const std::string& calendarID) {
+    std::vector<std::string> pauses;
+    for (const testing_support::LogLine& line : log.lines) {
+        if (!line.message.starts_with("calendar store: calendar " + calendarID + " ")) continue;
+        pauses.push_back(line.message.substr(line.message.rfind(" in ") + 4));
+    }
+    return pauses;
+}
+
 std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
     auto client = std::make_shared<EdsCalendarStoreClient>(
         std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
@@ -473,39 +491,18 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
     EXPECT_FALSE(run->showedFewerThan(run->upcoming().size()));
 
-    // Then its backend ends again and again, the factory ended each time as soon as the calendar is connected
-    // anew (the factory hands a calendar's events on faster than the client takes them in: only a backend
-    // that ends before its view has passed everything on leaves the calendar unread): it is not read for
-    // ever, but after a few attempts the client says that the calendar could not be read, and why. The
-    // store's own calendar beside it is read whole after each end, and its reads leave the large calendar's
-    // pause to grow: the second end is followed by two seconds before the large calendar is opened again.
+    // Then its backend ends again and again: the factory ends, and ends again each time the client opens the
+    // calendar anew, before its view can pass anything on. It is not read for ever: at the third end in a
+    // row the client says that the calendar could not be read, and why.
     const auto failures = [&] { return client->eventsRead({large}).failures; };
-    const auto connected = [&] {
-        const std::optional<CalendarStoreCalendar> listed = calendar(large);
-        return listed && listed->allowsContentModifications;
-    };
     testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
                                                 sharedConnectionName(), {"OpenCalendar"});
-    std::vector<std::chrono::steady_clock::time_point> ended;
-    for (int ends = 0; ends < 6 && failures().empty(); ++ends) {
-        if (ends > 0) {
-            ASSERT_TRUE(processEventsUntil([&] { return connected() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
-            if (!failures().empty()) break;
-        }
-        ended.push_back(std::chrono::steady_clock::now());
+    store->stopServices({"Calendar"});
+    for (std::size_t opening = 1; opening <= 2; ++opening) {
+        ASSERT_TRUE(processEventsUntil([&] { return openings.calls("OpenCalendar", large).size() >= opening; },
+                                       edsStoreDeadlineMs));
         store->stopServices({"Calendar"});
-        ASSERT_TRUE(processEventsUntil([&] { return !connected(); }, edsStoreDeadlineMs));
     }
-    ASSERT_GE(ended.size(), 3U);
-    const auto openedAfter = [&](std::chrono::steady_clock::time_point moment) {
-        for (const auto opened : openings.calls("OpenCalendar", large)) {
-            if (opened > moment) return opened;
-        }
-        return std::chrono::steady_clock::time_point::max();
-    };
-    const auto reopened = openedAfter(ended[1]);
-    ASSERT_NE(reopened, std::chrono::steady_clock::time_point::max()) << "the calendar was not opened again";
-    EXPECT_GE(reopened - ended[1], std::chrono::seconds(2));
     ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(failures().front().first, large);
     EXPECT_FALSE(failures().front().second.empty());
@@ -606,7 +603,8 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAStoreStartedByHandOnABusThatCannotStart
 }
 
 // A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
-// with the store's reason, and still shows the events of the calendars it read.
+// with the store's reason, and still shows the events of the calendars it read. It is opened again after
+// pauses of its own, which double while the calendar beside it is read again and again.
 TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     const std::string steady = store->addCalendar("Steady", "#22aa44");
     store->addEvent(steady, vevent("tea", "Tea", "20300612T160000Z", "20300612T161500Z"));
@@ -618,19 +616,47 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     std::filesystem::remove_all(folder);
     std::ofstream(folder) << "not a folder\n";
 
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
     client = newStoreClient();
-    EdsCalendarRun run(client, "Steady");
-    const CalendarHub& hub = run.source->hub();
+    {
+        EdsCalendarRun run(client, "Steady");
+        const CalendarHub& hub = run.source->hub();
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty();
+            },
+            edsStoreDeadlineMs));
+        EXPECT_EQ(run.upcoming(), (std::vector<std::pair<std::string, Date>>{{"Tea", edsAt(16)}}));
+        const std::string failure = hub.readFailure().value().value_or("");
+        EXPECT_TRUE(failure.starts_with("Folded: ")) << failure;
+        EXPECT_GT(failure.size(), std::string_view("Folded: ").size()) << failure;
+        EXPECT_EQ(failure.find("could not be started"), std::string::npos) << failure;
+        EXPECT_EQ(failure.find("GDBus"), std::string::npos) << failure;
+        EXPECT_FALSE(run.showedFewerThan(1));
+    }
+
+    // Each window followed anew reads the steady calendar whole.
+    std::size_t reads = 0;
     EXPECT_TRUE(processEventsUntil(
-        [&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty(); },
+        [&] {
+            if (!client->eventsRead({steady}).reading) {
+                ++reads;
+                const Date end =
+                    dateOfWallInstant(dayStart + Duration::seconds(static_cast<long>(2 + reads % 2) * 86'400));
+                client->followEvents(windowStart, end, windowStart, {steady});
+            }
+            return pausesLogged(log, folded).size() >= 4;
+        },
         edsStoreDeadlineMs));
-    EXPECT_EQ(run.upcoming(), (std::vector<std::pair<std::string, Date>>{{"Tea", edsAt(16)}}));
-    const std::string failure = hub.readFailure().value().value_or("");
-    EXPECT_TRUE(failure.starts_with("Folded: ")) << failure;
-    EXPECT_GT(failure.size(), std::string_view("Folded: ").size()) << failure;
-    EXPECT_EQ(failure.find("could not be started"), std::string::npos) << failure;
-    EXPECT_EQ(failure.find("GDBus"), std::string::npos) << failure;
-    EXPECT_FALSE(run.showedFewerThan(1));
+    EXPECT_EQ(pausesLogged(log, folded), (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s"}));
+    EXPECT_GT(reads, 3U);
+    // Its fourth attempt waited out the pause after its third.
+    const auto attempts = openings.calls("OpenCalendar", folded);
+    ASSERT_GE(attempts.size(), 4U);
+    EXPECT_GE(attempts[3] - attempts[2], std::chrono::seconds(4));
 
     std::filesystem::remove(folder);
     store->retireCalendar(folded);
@@ -903,11 +929,7 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
     EdsCalendarRun run(client, "Flaky");
     ASSERT_TRUE(run.waitForUpcoming({{"Pulse", edsAt(17)}}));
 
-    // The log names the calendar while the test runs.
-    const struct PrivateValuesLogged {
-        PrivateValuesLogged() { qputenv("NIMBREL_LOG_PRIVATE", "1"); }
-        ~PrivateValuesLogged() { qunsetenv("NIMBREL_LOG_PRIVATE"); }
-    } privateValuesLogged;
+    const PrivateValuesLogged named;
     testing_support::LogCapture log;
     testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
                                                 sharedConnectionName(), {"OpenCalendar"});
@@ -941,12 +963,7 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
     EXPECT_TRUE(processEventsUntil([&] { return failures().empty(); }, edsStoreDeadlineMs));
     EXPECT_TRUE(run.waitForUpcoming({{"Pulse", edsAt(17)}}));
     EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
-    std::vector<std::string> pauses;
-    for (const testing_support::LogLine& line : log.lines) {
-        if (!line.message.starts_with("calendar store: calendar " + flaky + " ")) continue;
-        pauses.push_back(line.message.substr(line.message.rfind(" in ") + 4));
-    }
-    EXPECT_EQ(pauses, (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s"}));
+    EXPECT_EQ(pausesLogged(log, flaky), (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s"}));
     store->retireCalendar(flaky);
 }
 
