@@ -2,8 +2,8 @@
 // the window where that gives what the store's generator gives from the series' first occurrence: where its
 // times keep one offset from UTC, or where each clock change it went through is a whole number of its
 // periods. The generator carries each change into the series as it steps (a step across a skipped hour can
-// move the series on by that hour), so any other series is read from its first occurrence. The windows of
-// the zoned cases hold a clock change of their own.
+// move the series on by that hour), so any other series is read from its first occurrence. The zoned cases
+// go through clock changes between their start and the moment read from, and most windows hold one too.
 #include <gtest/gtest.h>
 
 #include "platform/eds/EdsEventOccurrences.h"
@@ -111,9 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Berlin's clocks change by an hour, Lord Howe's by half an hour: a series whose period divides that
         // keeps its place, through the changes before the window and the one in it (Berlin's spring of 2030
         // on 31 March, its autumn on 27 October, Lord Howe's spring on 6 October).
-        SeriesCase{"everyMinuteInBerlinIntoSpring",
-                   "DTSTART;TZID=Europe/Berlin:20290901T063730\r\nDURATION:PT5M\r\nRRULE:FREQ=MINUTELY\r\n", true,
-                   "Europe/Berlin", "20300330T000000Z"},
+        // It began two days before Berlin's spring, and is read from two days after it.
+        SeriesCase{"everyMinuteInBerlinAcrossSpring",
+                   "DTSTART;TZID=Europe/Berlin:20300329T063730\r\nDURATION:PT5M\r\nRRULE:FREQ=MINUTELY\r\n", true,
+                   "Europe/Berlin", "20300402T000000Z"},
         SeriesCase{"everyQuarterHourInBerlinIntoAutumn",
                    "DTSTART;TZID=Europe/Berlin:20290301T004500\r\nDTEND;TZID=Europe/Berlin:20290301T010000\r\n"
                    "RRULE:FREQ=MINUTELY;INTERVAL=15\r\n",
@@ -138,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Its occurrence began on one side of the skipped hour and ended on the other: later ones last an
         // hour longer.
         SeriesCase{"endingAcrossASkippedHourInBerlin",
-                   "DTSTART;TZID=Europe/Berlin:20290325T015500\r\nDTEND;TZID=Europe/Berlin:20290325T030500\r\n"
+                   "DTSTART;TZID=Europe/Berlin:20300331T015500\r\nDTEND;TZID=Europe/Berlin:20300331T030500\r\n"
                    "RRULE:FREQ=MINUTELY;INTERVAL=5\r\n",
-                   false, "Europe/Berlin", "20300330T000000Z"},
+                   false, "Europe/Berlin", "20300403T000000Z"},
         // What a count or BY parts skip at a change cannot be told from a later start.
         SeriesCase{"countedInBerlin",
                    "DTSTART;TZID=Europe/Berlin:20300301T000000\r\nDURATION:PT1M\r\n"
@@ -158,9 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "RRULE:FREQ=MINUTELY;INTERVAL=7\r\n",
                    true},
         SeriesCase{"everyHalfHourInSaoPauloThroughItsLastChange",
-                   "DTSTART;TZID=America/Sao_Paulo:20181201T000300\r\nDURATION:PT1M\r\n"
+                   "DTSTART;TZID=America/Sao_Paulo:20190214T000300\r\nDURATION:PT1M\r\n"
                    "RRULE:FREQ=MINUTELY;INTERVAL=30\r\n",
-                   true},
+                   true, "Europe/Berlin", "20190220T000000Z"},
         SeriesCase{"everySevenMinutesInIstanbul",
                    "DTSTART;TZID=Europe/Istanbul:20290101T000300\r\nDURATION:PT1M\r\n"
                    "RRULE:FREQ=MINUTELY;INTERVAL=7\r\n",
