@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         // an observance of 2038 that changes nothing. A series that began after the last change keeps one
         // offset; one that began before went through an hour.
         SeriesCase{"everySevenMinutesInSaoPauloSinceItsLastChange",
-                   "DTSTART;TZID=America/Sao_Paulo:20290101T000300\r\nDURATION:PT1M\r\n"
+                   "DTSTART;TZID=America/Sao_Paulo:20300501T000300\r\nDURATION:PT1M\r\n"
                    "RRULE:FREQ=MINUTELY;INTERVAL=7\r\n",
                    true},
         SeriesCase{"everyHalfHourInSaoPauloThroughItsLastChange",
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "RRULE:FREQ=MINUTELY;INTERVAL=30\r\n",
                    true, "Europe/Berlin", "20190220T000000Z"},
         SeriesCase{"everySevenMinutesInIstanbul",
-                   "DTSTART;TZID=Europe/Istanbul:20290101T000300\r\nDURATION:PT1M\r\n"
+                   "DTSTART;TZID=Europe/Istanbul:20300501T000300\r\nDURATION:PT1M\r\n"
                    "RRULE:FREQ=MINUTELY;INTERVAL=7\r\n",
                    true},
         SeriesCase{"weekly", "DTSTART:20200610T090000Z\r\nDTEND:20200610T100000Z\r\nRRULE:FREQ=WEEKLY\r\n", false},
