@@ -81,6 +81,8 @@
     X(i_cal_property_get_rdate)                      \
     X(i_cal_property_get_recurrenceid)               \
     X(i_cal_property_get_rrule)                      \
+    X(i_cal_property_get_tzoffsetfrom)               \
+    X(i_cal_property_get_tzoffsetto)                 \
     X(i_cal_property_get_url)                        \
     X(i_cal_property_new_url)                        \
     X(i_cal_property_set_dtend)                      \
