@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <link.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -43,6 +44,24 @@ const char* withoutName(const char* error, const char* name) {
     return error;
 }
 
+// The names given to the dynamic linker's records, held while the process lives: a leak checker reads no
+// pointer in the linker's own data, so each is held from here too.
+struct KeptName {
+    KeptName* next;
+    char* name;
+};
+KeptName* keptNames = nullptr;
+pthread_mutex_t keptNamesGuard = PTHREAD_MUTEX_INITIALIZER;
+
+void keepForTheProcess(char* name) {
+    auto* const kept = static_cast<KeptName*>(malloc(sizeof(KeptName)));
+    if (kept == nullptr) return;
+    pthread_mutex_lock(&keptNamesGuard);
+    *kept = KeptName{.next = keptNames, .name = name};
+    keptNames = kept;
+    pthread_mutex_unlock(&keptNamesGuard);
+}
+
 // The dynamic linker records the module under the name it was opened by, "/proc/self/fd/<n>", which names
 // another file in every other process: a debugger that attaches would read that name in its own process
 // (and wait on a pipe of its own of that number), and a backtrace names the descriptor, not the file. The
@@ -57,7 +76,10 @@ void nameAfterItsFile(void* handle, const char* descriptorName) {
     path[length] = '\0';
     // The linker frees the record's name with the record; the name it gave is left to the end of the
     // process, for another thread may be reading it.
-    if (char* const name = strdup(path)) record->l_name = name;
+    if (char* const name = strdup(path)) {
+        keepForTheProcess(name);
+        record->l_name = name;
+    }
 }
 
 // Loads the regular file open at `descriptor` once the check finds it loadable.
