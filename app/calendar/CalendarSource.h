@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/calendar/CalendarCuePlayer.h"
+#include "app/calendar/CalendarDayReading.h"
 #include "app/calendar/CalendarEventProjection.h"
 #include "app/calendar/CalendarHub.h"
 #include "app/calendar/CalendarReadLedger.h"
@@ -108,23 +109,22 @@ public:
     // For the diagnostics report.
     const std::set<std::string>& announcedOccurrenceKeys() const { return announcedOccurrenceKeys_; }
 
-    // The most occurrences one turn of the main loop projects: a reading of more goes on in later turns,
+    // The most occurrences one turn of the main loop projects anew: a reading of more goes on in later turns,
     // and publishes once all are read.
     static constexpr std::size_t readingSlice = 1'000;
 
 private:
     struct Reading;
 
+    // Reads the day again, while the source lives.
+    std::function<void()> reloader();
     void observeForReload();
     // Projects the next slice of `reading_`, and then the next in a later turn, or publishes what was read.
     void readSlice();
     void publishReading();
     void clearProjections(bool clearCalendarDescriptors);
     void publishDisabled();
-    // `itemEvents` are the occurrences of `items`, in the same order; `calendars` give their projections.
-    void scheduleNextPeek(const std::vector<CalendarScheduleItem>& items,
-                          const std::vector<const CalendarStoreEvent*>& itemEvents,
-                          const std::vector<CalendarStoreCalendar>& calendars, Date now, double lookaheadSeconds);
+    void scheduleNextPeek(const Reading& reading, double lookaheadSeconds);
     void scheduleMaintenance(const std::vector<CalendarScheduleItem>& items, Date now, double lookaheadSeconds,
                              const icu::Calendar* calendar);
     void announce(const CalendarContent& content, const std::string& occurrenceKey);
@@ -151,6 +151,9 @@ private:
     DelayedAction maintenanceTask_;
     // The reading under way, and the count of readings begun: a later turn goes on with only the latest.
     std::unique_ptr<Reading> reading_;
+    // The reading published last, which the hub shows while nothing else wrote it since, with the
+    // projections that serve the next.
+    std::unique_ptr<Reading> published_;
     std::uint64_t readingGeneration_ = 0;
     // The last whole read of each calendar, which stands for it while the store reads it again.
     CalendarReadLedger ledger_;

@@ -54,6 +54,7 @@
 #include "platform/executors/QtMainExecutor.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
+#include "tests/support/JoinedEventLists.h"
 
 namespace {
 
@@ -232,10 +233,10 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
         std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
     const testing_support::EdsCalendarRun reading(client, "Large");
     const EdsCalendarSnapshot& held = client->connection()->calendars();
-    const auto readWhole = [&] { return !held.reading && held.events.size() >= expected; };
+    const auto readWhole = [&] { return !held.reading && testing_support::occurrenceCount(held.events) >= expected; };
     if (!turnUntil(readWhole)) {
         std::fprintf(stderr, "calendar_store_bench: the read did not end (%zu of %zu occurrences)\n",
-                     held.events.size(), expected);
+                     testing_support::occurrenceCount(held.events), expected);
         return 1;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -252,7 +253,7 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
     std::printf(
         "read %d events and a minutely event: %zu occurrences held, in %.2f s; the source published %zu "
         "of today in %.2f s\n",
-        events, held.events.size(), took, reading.upcoming().size(), tookPublished);
+        events, testing_support::occurrenceCount(held.events), took, reading.upcoming().size(), tookPublished);
     std::printf("  CPU, this process, held      %8.2f s\n", self);
     std::printf("  CPU, this process, published %8.2f s\n", selfPublished);
     std::printf("  CPU, the calendar factory    %8.2f s    %.2f x held, %.2f x published (goal 3 x)\n", factoryUsed,

@@ -17,6 +17,7 @@
 #include "platform/eds/CalendarStoreClient.h"
 #include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsCalendarSnapshot.h"
+#include "platform/eds/EdsEventLists.h"
 #include "platform/eds/EdsRegistryClient.h"
 #include "platform/eds/EdsServerSync.h"
 #include "platform/gio/GObjectPointer.h"
@@ -209,7 +210,7 @@ private:
     // last one while a calendar is being read.
     void changed(Kind kind);
     void changedBoth();
-    EdsCalendarSnapshot calendarSnapshot() const;
+    EdsCalendarSnapshot calendarSnapshot();
     // The registry's default calendar, or the one it named when it left.
     std::optional<std::string> defaultCalendarID() const;
     EdsTaskListSnapshot taskListSnapshot() const;
@@ -242,6 +243,8 @@ private:
     bool tasksFollowed_ = false;
     Collections calendars_;
     Collections taskLists_;
+    // The occurrences of the calendars read whole, as the snapshots hand them on.
+    EdsEventLists eventLists_;
     // The sides changed since the last snapshots, and the source that hands them on.
     bool calendarsChanged_ = false;
     bool taskListsChanged_ = false;

@@ -99,8 +99,8 @@ std::optional<std::string> SimulatedCalendarStoreClient::defaultCalendarID() con
     return current().defaultCalendarID;
 }
 
-std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
-    Date start, Date end, Date from, const std::vector<std::string>& calendarIDs) {
+std::vector<CalendarEventList> SimulatedCalendarStoreClient::followEvents(Date start, Date end, Date from,
+                                                                          const std::vector<std::string>& calendarIDs) {
     const SimulatedCalendarState state = current();
     if (!state.serviceAvailable) return {};
     // Occurrences that end by then are left out, and do not count towards an event's bound.
@@ -136,7 +136,18 @@ std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
             found.add(std::move(occurrence));
         }
     }
-    return std::move(found).take();
+    std::vector<CalendarEventList> runs;
+    std::vector<CalendarStoreEvent> run;
+    const auto endRun = [&] {
+        std::string calendarID = *run.back().calendarID;
+        runs.emplace_back(std::move(calendarID), std::exchange(run, {}));
+    };
+    for (CalendarStoreEvent& occurrence : std::move(found).take()) {
+        if (!run.empty() && run.back().calendarID != occurrence.calendarID) endRun();
+        run.push_back(std::move(occurrence));
+    }
+    if (!run.empty()) endRun();
+    return runs;
 }
 
 void SimulatedCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,

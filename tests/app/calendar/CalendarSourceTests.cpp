@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,7 +42,8 @@ CalendarStoreEvent storeEvent(std::string id, Date start, double length, std::st
 }
 
 // The simulated store, each calendar read whole unless the test says it is still being read or failed, or
-// read offline.
+// read offline. As the desktop's store does, it answers the list it answered before for occurrences that
+// did not change, and keeps those that ended.
 class ReadStatesStoreClient final : public CalendarStoreClient {
 public:
     explicit ReadStatesStoreClient(std::shared_ptr<CalendarStoreClient> store) : store_(std::move(store)) {}
@@ -51,9 +54,18 @@ public:
     void requestAccess(std::function<void(bool)> answer) override { store_->requestAccess(std::move(answer)); }
     std::vector<CalendarStoreCalendar> calendars() const override { return store_->calendars(); }
     std::optional<std::string> defaultCalendarID() const override { return store_->defaultCalendarID(); }
-    std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
-                                                 const std::vector<std::string>& calendarIDs) override {
-        return store_->followEvents(start, end, from, calendarIDs);
+    std::vector<CalendarEventList> followEvents(Date start, Date end, Date,
+                                                const std::vector<std::string>& calendarIDs) override {
+        std::vector<CalendarEventList> lists = store_->followEvents(start, end, start, calendarIDs);
+        for (CalendarEventList& list : lists) {
+            const auto same = std::find_if(answered_.begin(), answered_.end(), [&](const CalendarEventList& before) {
+                return before.calendarID() == list.calendarID() &&
+                       std::equal(before.begin(), before.end(), list.begin(), list.end());
+            });
+            if (same != answered_.end()) list = *same;
+        }
+        answered_ = lists;
+        return lists;
     }
     EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const override {
         EventsRead read;
@@ -84,7 +96,31 @@ public:
 
 private:
     std::shared_ptr<CalendarStoreClient> store_;
+    std::vector<CalendarEventList> answered_;
 };
+
+// What a calendar view reads of the hub.
+struct HubShows {
+    State state;
+    std::vector<CalendarContent> upcoming;
+    std::optional<CalendarContent> next;
+    CalendarsMissing missing;
+
+    bool operator==(const HubShows&) const = default;
+};
+
+HubShows shownBy(const CalendarHub& hub) {
+    return {hub.sourceState().value(), hub.upcoming().value(), hub.next().value(), hub.missing()};
+}
+
+void PrintTo(const HubShows& shows, std::ostream* out) {
+    *out << "state " << static_cast<int>(shows.state) << ", next "
+         << (shows.next ? shows.next->eventIdentifier.value_or("?") : "none") << ", upcoming";
+    for (const CalendarContent& event : shows.upcoming)
+        *out << " " << event.eventIdentifier.value_or("?") << "/" << event.calendarColorHex.value_or("-");
+    *out << ", missing " << shows.missing.unread.value_or("") << shows.missing.loading.value_or("")
+         << shows.missing.offline.value_or("");
+}
 
 // Gathers what the source yields.
 Task collectCalendarPeeks(std::shared_ptr<SourceEventStream::Stream> stream, std::vector<HUDEvent>* into) {
@@ -140,6 +176,29 @@ protected:
     std::vector<HUDEvent> received() {
         executor->runUntilIdle();
         return std::exchange(yielded, {});
+    }
+    // What a source of its own shows once it has read the store with the calendars `excluded`: the store
+    // read anew, nothing taken from an earlier reading.
+    HubShows shownAnew(const std::set<std::string>& excluded) {
+        auto anew = std::make_shared<ReadStatesStoreClient>(
+            std::make_shared<SimulatedCalendarStoreClient>(system, executor, time));
+        anew->unread = store->unread;
+        anew->offline = store->offline;
+        testing_support::RecordingSoundCueClient quiet;
+        const std::shared_ptr<CalendarSource> reader =
+            CalendarSource::create(time, wallClock, *executor,
+                                   {.store = anew,
+                                    .wake = std::make_shared<testing_support::FakeSleepWakeClient>(),
+                                    .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
+                                    .sounds = std::make_shared<SystemSoundService>(quiet)},
+                                   [] { return zonedCalendar(calendarZone); });
+        reader->updateSettings(8, 5, excluded);
+        reader->start();
+        executor->runUntilIdle();
+        HubShows shown = shownBy(reader->hub());
+        reader->stop();
+        executor->runUntilIdle();
+        return shown;
     }
 
     std::unique_ptr<icu::Calendar> berlin = zonedCalendar(calendarZone);
@@ -208,7 +267,8 @@ TEST_F(CalendarSourceTest, PublishesTheDayAndFollowsStoreChanges) {
 
 // Making a calendar loads the locale's calendar and zone data: a store with nothing to read makes none.
 // A store of many occurrences is read a slice at a time, one turn of the main loop each, and published
-// once all are: the day shown never holds part of them. A reload asked meanwhile reads them anew.
+// once all are: the day shown never holds part of them. A reload asked meanwhile drops the turns of the
+// reading under way and takes what it projected: it projects only the rest.
 TEST_F(CalendarSourceTest, ReadsManyOccurrencesASliceATurnAndPublishesThemWhole) {
     const std::size_t count = 2 * CalendarSource::readingSlice + 5;
     std::vector<SimulatedCalendarEvent> events;
@@ -224,11 +284,8 @@ TEST_F(CalendarSourceTest, ReadsManyOccurrencesASliceATurnAndPublishesThemWhole)
     ASSERT_TRUE(executor->runOne());
     EXPECT_TRUE(source->hub().upcoming().value().empty());
     source->reload();
-    // The reading begun anew drops the turns of the one before.
-    ASSERT_EQ(executor->pendingCount(), 2u);
-    executor->runOne();
-    executor->runOne();
-    EXPECT_TRUE(source->hub().upcoming().value().empty());
+    EXPECT_EQ(source->hub().upcoming().value().size(), count);
+    ASSERT_EQ(executor->pendingCount(), 1u);
     executor->runUntilIdle();
     EXPECT_EQ(source->hub().upcoming().value().size(), count);
     EXPECT_EQ(source->hub().sourceState().value(), State::active);
@@ -333,6 +390,60 @@ TEST_F(CalendarSourceTest, ShowsAnOfflineCalendarsLastCopyAndNamesIt) {
     executor->runUntilIdle();
     EXPECT_EQ(hub.sourceState().value(), State::empty);
     EXPECT_EQ(hub.offlineCalendars().value(), "Work and 1 more");
+}
+
+// A source that reads the store again projects only the occurrences of lists it has not read before, and
+// shows what a source that reads the store anew shows: with nothing changed, past an event's end, with a
+// calendar's new colour and title over the same events, an event added to one calendar (the other's list
+// the same), a calendar left out, one that could not be read, and on a new day.
+TEST_F(CalendarSourceTest, ShowsWhatASourceReadingTheStoreAnewShows) {
+    CalendarStoreEvent holiday = storeEvent("holiday", localDate(*berlin, 2024, 6, 12), 86'400, "holidays");
+    holiday.isAllDay = true;
+    CalendarStoreEvent call = storeEvent("call", localDate(*berlin, 2024, 6, 12, 9, 30), 1800);
+    call.notes = "Join at https://meet.google.com/abc-defg-hij";
+    addEvents({{.event = storeEvent("standup", localDate(*berlin, 2024, 6, 12, 9), 900)},
+               {.event = holiday},
+               {.event = call},
+               // At the same time in both calendars.
+               {.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 11), 900, "holidays")},
+               {.event = storeEvent("review", localDate(*berlin, 2024, 6, 12, 11), 900)},
+               {.event = storeEvent("early", localDate(*berlin, 2024, 6, 13, 8), 900)}});
+    std::set<std::string> excluded;
+    const auto step = [&](const char* name, const std::function<void()>& change) {
+        SCOPED_TRACE(name);
+        change();
+        executor->runUntilIdle();
+        EXPECT_EQ(shownBy(source->hub()), shownAnew(excluded));
+    };
+    step("read first", [&] { source->start(); });
+    step("read again, nothing changed", [&] { source->reload(); });
+    step("past the standup's end", [&] {
+        advance(20 * 60);
+        source->reload();
+    });
+    step("Work's new colour and title", [&] {
+        system.update([](SimulatedSystemState& state) {
+            state.calendar.calendars[0].title = "Office";
+            state.calendar.calendars[0].color = RGBAColor{0.2, 0.4, 1, 1};
+        });
+    });
+    step("an event added to Holidays",
+         [&] { addEvents({{.event = storeEvent("parade", localDate(*berlin, 2024, 6, 12, 12), 900, "holidays")}}); });
+    step("Holidays left out", [&] {
+        excluded = {"holidays"};
+        source->updateSettings(8, 5, excluded);
+    });
+    step("Holidays back, unreadable", [&] {
+        excluded.clear();
+        store->unread["holidays"] = "the calendar service did not answer";
+        source->updateSettings(8, 5, excluded);
+    });
+    step("a new day", [&] {
+        store->unread.clear();
+        setWallClock(localDate(*berlin, 2024, 6, 13, 7));
+        source->reload();
+    });
+    EXPECT_EQ(source->hub().upcoming().value().size(), 1u);
 }
 
 TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {

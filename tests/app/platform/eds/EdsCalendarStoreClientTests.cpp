@@ -27,6 +27,7 @@
 #include "tests/app/platform/eds/ServiceStartWatch.h"
 #include "tests/app/platform/eds/WebCalendarServer.h"
 #include "tests/support/CalendarTestDates.h"
+#include "tests/support/JoinedEventLists.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TimeZoneOverride.h"
 
@@ -42,6 +43,7 @@ using testing_support::vevent;
 
 using testing_support::edsStoreDeadlineMs;
 using testing_support::localDate;
+using testing_support::occurrenceCount;
 using testing_support::TimeZoneOverride;
 using testing_support::zonedCalendar;
 const WallInstant dayStart = edsDayStart;
@@ -90,7 +92,8 @@ protected:
         return std::nullopt;
     }
     std::vector<CalendarStoreEvent> eventsIn(const std::string& calendarID) {
-        std::vector<CalendarStoreEvent> found = client->followEvents(windowStart, windowEnd, windowStart, {calendarID});
+        std::vector<CalendarStoreEvent> found =
+            testing_support::joined(client->followEvents(windowStart, windowEnd, windowStart, {calendarID}));
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
             return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
         });
@@ -311,7 +314,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
         EXPECT_TRUE(processEventsUntil(
             [&] {
                 std::vector<CalendarStoreEvent> events =
-                    client->followEvents(at(13, 0), at(14, 0), at(13, 0), {floating});
+                    testing_support::joined(client->followEvents(at(13, 0), at(14, 0), at(13, 0), {floating}));
                 std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
                     return std::pair{a.startDate.secondsSinceReferenceDate, a.endDate.secondsSinceReferenceDate} <
                            std::pair{b.startDate.secondsSinceReferenceDate, b.endDate.secondsSinceReferenceDate};
@@ -408,10 +411,16 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     store->addEvents(large, events);
     client = newStoreClient();
     auto run = std::make_unique<EdsCalendarRun>(client, "Large");
-    // Some of the calendar has been handed on, and its view is still being read: the source holds none of
-    // it, and says the day is loading.
+    // The calendar is connected, and its view is still being read: none of it is handed on, the source holds
+    // none of it, and says the day is loading.
+    const auto connected = [&] {
+        const std::optional<CalendarStoreCalendar> listed = calendar(large);
+        return listed && listed->allowsContentModifications;
+    };
     const EdsCalendarSnapshot& held = client->connection()->calendars();
-    ASSERT_TRUE(processEventsUntil([&] { return held.reading && !held.events.empty(); }, edsStoreDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return held.reading && connected(); }, edsStoreDeadlineMs));
+    EXPECT_TRUE(std::none_of(held.events.begin(), held.events.end(),
+                             [&](const CalendarEventList& list) { return list.calendarID() == large; }));
     EXPECT_TRUE(run->upcoming().empty());
     EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::loading);
 
@@ -421,10 +430,10 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     // The window keeps its bound of the store's occurrences, of all calendars. Reading the whole calendar
     // again takes minutes under the sanitizers on two busy cores.
     store->startServices();
-    EXPECT_TRUE(
-        processEventsUntil([&] { return !held.reading && held.events.size() == EarliestOccurrences::maximumPerWindow; },
-                           4 * edsStoreDeadlineMs))
-        << held.events.size() << (held.reading ? ", still reading" : "");
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return !held.reading && occurrenceCount(held.events) == EarliestOccurrences::maximumPerWindow; },
+        4 * edsStoreDeadlineMs))
+        << occurrenceCount(held.events) << (held.reading ? ", still reading" : "");
     // The source reads what the client holds a slice per turn of the main loop, and publishes it whole.
     EXPECT_TRUE(processEventsUntil([&] { return !run->upcoming().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
@@ -435,10 +444,6 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     // that ends before its view has passed everything on leaves the calendar unread): it is not read for
     // ever, but after a few attempts the client says that the calendar could not be read, and why.
     const auto failures = [&] { return client->eventsRead({large}).failures; };
-    const auto connected = [&] {
-        const std::optional<CalendarStoreCalendar> listed = calendar(large);
-        return listed && listed->allowsContentModifications;
-    };
     for (int ends = 0; ends < 6 && failures().empty(); ++ends) {
         if (ends > 0) {
             ASSERT_TRUE(processEventsUntil([&] { return connected() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
@@ -479,8 +484,9 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
 
     const EdsCalendarSnapshot& held = client->connection()->calendars();
     const auto heldOfCalendar = [&] {
-        return std::count_if(held.events.begin(), held.events.end(),
-                             [&](const CalendarStoreEvent& event) { return event.calendarID == crowded; });
+        const auto list = std::find_if(held.events.begin(), held.events.end(),
+                                       [&](const CalendarEventList& of) { return of.calendarID() == crowded; });
+        return list != held.events.end() ? static_cast<long>(list->size()) : 0L;
     };
     bool rereading = false;
     const Subscription reread = client->observeChanges([&] { rereading = rereading || held.reading; });
