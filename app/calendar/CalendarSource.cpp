@@ -257,6 +257,10 @@ void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
     published_.reset();
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
+    clearReadingState(clearCalendarDescriptors);
+}
+
+void CalendarSource::clearReadingState(bool clearCalendarDescriptors) {
     hub_->setReadFailure(std::nullopt);
     hub_->setLoadingCalendars(std::nullopt);
     hub_->setOfflineCalendars(std::nullopt);
@@ -280,11 +284,18 @@ void CalendarSource::reload() {
         clearProjections(true);
         return;
     case CalendarStoreClient::Access::notDetermined:
-    case CalendarStoreClient::Access::denied:
-        hub_->setSourceState(store.access() == CalendarStoreClient::Access::notDetermined
-                                 ? CalendarHub::SourceState::needsPermission
-                                 : CalendarHub::SourceState::denied);
+        hub_->setSourceState(CalendarHub::SourceState::needsPermission);
         clearProjections(true);
+        return;
+    case CalendarStoreClient::Access::denied:
+        hub_->setSourceState(CalendarHub::SourceState::denied);
+        // A store that went away (it says why) leaves the day it read on show, which stands in for its
+        // calendars once it is back, as through a restart of its backends; a refusal takes it away.
+        if (store.unavailableDetail()) {
+            clearReadingState(true);
+        } else {
+            clearProjections(true);
+        }
         return;
     }
     const Date now = CalendarDate::fromWallInstant(wallClock_.now());

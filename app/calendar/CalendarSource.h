@@ -38,13 +38,15 @@ namespace nimbrel {
 // starts as a "calendar.next" peek (with a join button when it carries a meeting link), and reads the
 // store again at the next midnight, event end or look-ahead entry, and after each store change, wake and
 // time-zone change; a store of many occurrences is read a slice at a time, one turn of the main loop each,
-// and published once all are. Each calendar stands for itself (CalendarReadLedger): the hub shows the
-// events of the calendars read whole, or whose last whole read of the same days stands in while the store
-// reads them again, and names those still loading, those that could not be read, and those shown from the
-// store's last copy of their server's calendar (offline), so that a day not read never reads as a clear
-// one and an old copy never passes for an up-to-date one. It writes new events into a writable calendar.
-// Its cue player sounds the cue of each announced event and, apart from the source's running, the hourly
-// chime.
+// and published once all are, each occurrence projected once for as long as its calendar's list stands
+// (CalendarDayReading). Each calendar stands for itself (CalendarReadLedger): the hub shows the events of
+// the calendars read whole, or whose last whole read of the same days stands in while the store reads them
+// again, and names those still loading, those that could not be read, and those shown from the store's last
+// copy of their server's calendar (offline), so that a day not read never reads as a clear one and an old
+// copy never passes for an up-to-date one. While the store is away (it says why it is unavailable) the day
+// it read last stays on show, and the hub says the calendars are unavailable (denied). It writes new events
+// into a writable calendar. Its cue player sounds the cue of each announced event and, apart from the
+// source's running, the hourly chime.
 //
 // Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
 // the tasks sleep on the monotonic clock.
@@ -122,7 +124,11 @@ private:
     // Projects the next slice of `reading_`, and then the next in a later turn, or publishes what was read.
     void readSlice();
     void publishReading();
+    // Clears the day shown and what speaks of its reading.
     void clearProjections(bool clearCalendarDescriptors);
+    // Clears what speaks of the day's reading (which calendars are loading, failed or offline) and the
+    // plans made from it; the day shown and the last whole reads stay.
+    void clearReadingState(bool clearCalendarDescriptors);
     void publishDisabled();
     void scheduleNextPeek(const Reading& reading, double lookaheadSeconds);
     void scheduleMaintenance(const std::vector<CalendarScheduleItem>& items, Date now, double lookaheadSeconds,

@@ -446,6 +446,43 @@ TEST_F(CalendarSourceTest, ShowsWhatASourceReadingTheStoreAnewShows) {
     EXPECT_EQ(source->hub().upcoming().value().size(), 1u);
 }
 
+// A store that goes away leaves the day it read on show while the hub says the calendars are unavailable,
+// and that day stands in for its calendars once it is back and reads them again; a refusal takes the day
+// away.
+TEST_F(CalendarSourceTest, KeepsTheDayReadWhileTheStoreIsAwayButNotOnARefusal) {
+    addEvents({{.event = storeEvent("standup", localDate(*berlin, 2024, 6, 12, 10), 900)},
+               {.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 11), 900, "holidays")}});
+    source->start();
+    const CalendarHub& hub = source->hub();
+    const std::vector<CalendarContent> day = hub.upcoming().value();
+    ASSERT_EQ(day.size(), 2u);
+    std::vector<std::size_t> shownSizes;
+    const Subscription shown = hub.upcoming().addObserver(
+        [&](const std::vector<CalendarContent>& events) { shownSizes.push_back(events.size()); });
+
+    system.update([](SimulatedSystemState& state) { state.calendar.serviceAvailable = false; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::denied);
+    EXPECT_EQ(hub.upcoming().value(), day);
+    ASSERT_TRUE(hub.next().value());
+    EXPECT_EQ(hub.next().value()->eventIdentifier, "standup");
+    EXPECT_EQ(source->capabilities().state, CapabilityState::failed);
+
+    store->unread["work"] = std::nullopt;
+    system.update([](SimulatedSystemState& state) { state.calendar.serviceAvailable = true; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    EXPECT_EQ(hub.upcoming().value(), day);
+    EXPECT_EQ(hub.loadingCalendars().value(), std::nullopt);
+    EXPECT_TRUE(shownSizes.empty()) << "the day shown never went";
+
+    system.update([](SimulatedSystemState& state) { state.calendar.access = SimulatedCalendarState::Access::denied; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::denied);
+    EXPECT_TRUE(hub.upcoming().value().empty());
+    EXPECT_EQ(hub.next().value(), std::nullopt);
+}
+
 TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {
     system.update([](SimulatedSystemState& state) { state.calendar.calendars.clear(); });
     source->start();

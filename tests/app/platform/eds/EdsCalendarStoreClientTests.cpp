@@ -245,28 +245,36 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     auto run = std::make_unique<EdsCalendarRun>(client, "Standby");
     ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}})) << testing::PrintToString(run->upcoming());
 
-    // The whole store goes, and the bus can start it no more: the source says so and keeps none of its
-    // events.
+    // The whole store goes, and the bus can start it no more: the source says so, and the day it read stays
+    // on show, said to be unavailable.
     std::optional<SourceCapabilities> whenLost;
-    bool heldEventsWhenLost = true;
+    std::vector<std::pair<std::string, Date>> shownWhenLost;
     const Subscription loss = client->observeChanges([&] {
         if (whenLost || !client->unavailableDetail()) return;
         whenLost = run->source->capabilities();
-        heldEventsWhenLost = !run->source->hub().upcoming().value().empty() ||
-                             run->source->hub().next().value().has_value();
+        shownWhenLost = run->upcoming();
     });
     store->withdrawServices();
     ASSERT_TRUE(processEventsUntil([&] { return whenLost.has_value(); }, edsStoreDeadlineMs));
     EXPECT_EQ(whenLost->state, CapabilityState::failed);
     EXPECT_EQ(whenLost->detail, "the calendar service left the session bus");
-    EXPECT_FALSE(heldEventsWhenLost);
+    EXPECT_EQ(shownWhenLost, (std::vector<std::pair<std::string, Date>>{{"Check", edsAt(12)}}));
+    EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::denied);
 
-    // Back on the bus (the registry, and the factory that opens its calendars), it is read again.
+    // Back on the bus (the registry, and the factory that opens its calendars), it is read again, and the
+    // day stays on show meanwhile.
+    const std::size_t shownWhileAway = run->shown.size();
     store->offerServices();
     store->startServices();
     store->startService("org.gnome.evolution.dataserver.Calendar8");
-    ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
-    EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return run->source->capabilities().state == CapabilityState::active &&
+                   !client->eventsRead({standby}).reading;
+        },
+        edsStoreDeadlineMs));
+    EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
+    EXPECT_FALSE(run->showedFewerThan(1, shownWhileAway));
 
     // Only the calendars' backends end: each calendar connects again and follows its events anew.
     store->stopServices({"Calendar"});
@@ -817,13 +825,17 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNe
 
     EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
 
-    // The registry cannot be started now: each attempt fails, and the next comes after a longer pause.
+    // The registry cannot be started now: each attempt fails, and the next comes after a longer pause. The
+    // day read stays on show meanwhile.
     testing_support::ServiceStartWatch retries(
         store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
     store->withdrawServices({"Sources5"});
-    ASSERT_TRUE(run->waitForUpcoming({}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
+    EXPECT_EQ(run->upcoming(), (std::vector<std::pair<std::string, Date>>{{"Watch", edsAt(16)}}));
     EXPECT_TRUE(attemptsComeWithGrowingPauses(retries, EdsTestStore::registryName));
     store->offerServices();
+    EXPECT_TRUE(processEventsUntil([&] { return !client->unavailableDetail() && !client->eventsRead({vigil}).reading; },
+                                   edsStoreDeadlineMs));
     EXPECT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}}));
     EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(retries));
 
