@@ -7,9 +7,7 @@
 namespace nimbrel {
 
 CalendarProjectedList::CalendarProjectedList(CalendarEventList events, std::optional<CalendarStoreCalendar> calendar)
-    : events_(std::move(events)),
-      projections_(events_.size()),
-      scheduleItems_(events_.size()) {
+    : events_(std::move(events)), projections_(events_.size()), scheduleItems_(events_.size()) {
     if (calendar) calendars_.push_back(std::move(*calendar));
 }
 

@@ -22,9 +22,8 @@ EdsEventLists::Made EdsEventLists::make(const Calendar& calendar, const Window& 
     Made made{.held = CalendarEventList(calendar.id, std::move(found).take())};
     const double end = dateOfWallInstant(window.second).secondsSinceReferenceDate;
     made.overlapping = static_cast<std::size_t>(
-        std::find_if(made.held.begin(), made.held.end(), [end](const CalendarStoreEvent& event) {
-            return !(startOf(event) < end);
-        }) -
+        std::find_if(made.held.begin(), made.held.end(),
+                     [end](const CalendarStoreEvent& event) { return !(startOf(event) < end); }) -
         made.held.begin());
     return made;
 }
@@ -71,7 +70,8 @@ std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& c
         if (const auto found = made.find(calendar.id); found != made.end()) {
             std::transform(found->second.held.begin(), found->second.held.end(), std::back_inserter(starts), startOf);
         } else {
-            calendar.occurrences->forEach([&starts](const CalendarStoreEvent& event) { starts.push_back(startOf(event)); });
+            calendar.occurrences->forEach(
+                [&starts](const CalendarStoreEvent& event) { starts.push_back(startOf(event)); });
         }
     }
     firstStart.push_back(starts.size());

@@ -48,7 +48,8 @@ private:
     };
     static Made make(const Calendar& calendar, const Window& window);
     // The lists cut to the bound on the window.
-    static std::vector<CalendarEventList> cut(const std::vector<Calendar>& calendars, const std::map<std::string, Made>& made);
+    static std::vector<CalendarEventList> cut(const std::vector<Calendar>& calendars,
+                                              const std::map<std::string, Made>& made);
 
     std::optional<Window> window_;
     std::map<std::string, Made> made_;

@@ -66,7 +66,8 @@ TEST(CalendarDayReadingTest, MergesTheListsAndShowsTheRestOfTodayAndPlansFromThe
 TEST(CalendarDayReadingTest, AReadingOfTheSameListsProjectsNothingAnew) {
     std::vector<CalendarStoreEvent> events;
     for (int index = 0; index < 30; ++index)
-        events.push_back(occurrence("meeting-" + std::to_string(index), "work", nine.secondsSinceReferenceDate + index * 60, 1800));
+        events.push_back(
+            occurrence("meeting-" + std::to_string(index), "work", nine.secondsSinceReferenceDate + index * 60, 1800));
     const CalendarDayReading::Lists lists{projected("work", std::move(events))};
     CalendarDayReading first(lists, nine, endOfDay, nullptr);
     EXPECT_FALSE(first.readSlice(10));

@@ -36,10 +36,9 @@ void addSeries(HeldCalendar& calendar, const std::string& calendarID, const std:
     std::vector<GObjectPointer<ICalComponent>> objects;
     for (int series = 0; series < count; ++series) {
         const std::string second = (series < 10 ? "0" : "") + std::to_string(series);
-        objects.push_back(edsEventObject(
-            calendarID + "-" + first + "-" + std::to_string(series),
-            "DTSTART:" + first + second + "Z\r\nDTEND:" + first + second +
-                "Z\r\nRRULE:FREQ=MINUTELY;COUNT=" + std::to_string(each) + "\r\n"));
+        objects.push_back(edsEventObject(calendarID + "-" + first + "-" + std::to_string(series),
+                                         "DTSTART:" + first + second + "Z\r\nDTEND:" + first + second +
+                                             "Z\r\nRRULE:FREQ=MINUTELY;COUNT=" + std::to_string(each) + "\r\n"));
     }
     calendar.occurrences.change(std::move(objects), {.start = twoDays.first,
                                                      .end = twoDays.second,
