@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,23 +70,36 @@ std::vector<CalendarReadLedger::CalendarRead> calendarReads(const CalendarStoreC
     return reads;
 }
 
-// The list with its projections: those of `earlier` readings when one of them has it with the same calendar.
-std::shared_ptr<CalendarProjectedList> projectedList(CalendarEventList list,
-                                                     const std::vector<CalendarStoreCalendar>& calendars,
-                                                     std::initializer_list<const CalendarDayReading*> earlier) {
-    const auto listed = std::find_if(calendars.begin(), calendars.end(), [&](const CalendarStoreCalendar& calendar) {
-        return calendar.id == list.calendarID();
-    });
-    std::optional<CalendarStoreCalendar> calendar;
-    if (listed != calendars.end()) calendar = *listed;
-    for (const CalendarDayReading* reading : earlier) {
-        if (reading == nullptr) continue;
-        for (const std::shared_ptr<CalendarProjectedList>& projected : reading->lists()) {
-            if (projected->projects(list, calendar)) return projected;
+// The projected lists of earlier readings, found by the list they project: a store may answer as many
+// lists as occurrences (the simulated one's runs of one calendar).
+class EarlierProjections {
+public:
+    explicit EarlierProjections(std::initializer_list<const CalendarDayReading*> readings) {
+        for (const CalendarDayReading* reading : readings) {
+            if (reading == nullptr) continue;
+            for (const std::shared_ptr<CalendarProjectedList>& projected : reading->lists())
+                byMaking_.emplace(projected->events().making(), projected);
         }
     }
-    return std::make_shared<CalendarProjectedList>(std::move(list), std::move(calendar));
-}
+
+    // The list with its projections: an earlier reading's when one has it with the same calendar.
+    std::shared_ptr<CalendarProjectedList> of(CalendarEventList list,
+                                              const std::vector<CalendarStoreCalendar>& calendars) const {
+        const auto listed =
+            std::find_if(calendars.begin(), calendars.end(),
+                         [&](const CalendarStoreCalendar& calendar) { return calendar.id == list.calendarID(); });
+        std::optional<CalendarStoreCalendar> calendar;
+        if (listed != calendars.end()) calendar = *listed;
+        const auto [first, last] = byMaking_.equal_range(list.making());
+        for (auto earlier = first; earlier != last; ++earlier) {
+            if (earlier->second->projects(list, calendar)) return earlier->second;
+        }
+        return std::make_shared<CalendarProjectedList>(std::move(list), std::move(calendar));
+    }
+
+private:
+    std::unordered_multimap<const void*, std::shared_ptr<CalendarProjectedList>> byMaking_;
+};
 
 }  // namespace
 
@@ -322,10 +336,10 @@ void CalendarSource::reload() {
     std::vector<CalendarEventList> followed = store.followEvents(planning.start, planning.end, now, included);
     CalendarReadLedger::Day day = ledger_.day(planning, calendarReads(store, included), std::move(followed));
     const CalendarDayReading* const before = overtaken ? &overtaken->day : published_ ? &published_->day : nullptr;
+    const EarlierProjections earlier({before, published_ ? &published_->day : nullptr});
     CalendarDayReading::Lists lists;
-    for (CalendarEventList& list : day.lists) {
-        lists.push_back(projectedList(std::move(list), calendars, {before, published_ ? &published_->day : nullptr}));
-    }
+    for (CalendarEventList& list : day.lists)
+        lists.push_back(earlier.of(std::move(list), calendars));
     const Date endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get());
     reading_ = std::make_unique<Reading>(Reading{
         .now = now,

@@ -27,6 +27,8 @@ public:
     const CalendarStoreEvent& operator[](std::size_t index) const { return begin()[index]; }
     // Its first `count` occurrences; all of them when it holds no more.
     CalendarEventList first(std::size_t count) const;
+    // The making it is of: lists of one making are it or its first parts.
+    const void* making() const { return made_.get(); }
     // Whether both are the same occurrences of one making, which neither list looks into.
     bool isSameAs(const CalendarEventList& other) const { return made_ == other.made_ && size_ == other.size_; }
 

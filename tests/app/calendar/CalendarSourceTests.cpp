@@ -22,6 +22,7 @@
 #include "platform/simulated/SimulatedSystemClockClient.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/FakeSleepWakeClient.h"
+#include "tests/support/ListSharingStoreClient.h"
 #include "tests/support/RecordingSoundCueClient.h"
 
 namespace nimbrel {
@@ -41,32 +42,12 @@ CalendarStoreEvent storeEvent(std::string id, Date start, double length, std::st
             .calendarID = std::move(calendar)};
 }
 
-// The simulated store, each calendar read whole unless the test says it is still being read or failed, or
-// read offline. As the desktop's store does, it answers the list it answered before for occurrences that
-// did not change, and keeps those that ended.
-class ReadStatesStoreClient final : public CalendarStoreClient {
+// The simulated store, answered as the desktop's store answers (ListSharingStoreClient), each calendar
+// read whole unless the test says it is still being read or failed, or read offline.
+class ReadStatesStoreClient final : public testing_support::ListSharingStoreClient {
 public:
-    explicit ReadStatesStoreClient(std::shared_ptr<CalendarStoreClient> store) : store_(std::move(store)) {}
+    using ListSharingStoreClient::ListSharingStoreClient;
 
-    void open() override { store_->open(); }
-    Access access() const override { return store_->access(); }
-    std::optional<std::string> unavailableDetail() const override { return store_->unavailableDetail(); }
-    void requestAccess(std::function<void(bool)> answer) override { store_->requestAccess(std::move(answer)); }
-    std::vector<CalendarStoreCalendar> calendars() const override { return store_->calendars(); }
-    std::optional<std::string> defaultCalendarID() const override { return store_->defaultCalendarID(); }
-    std::vector<CalendarEventList> followEvents(Date start, Date end, Date,
-                                                const std::vector<std::string>& calendarIDs) override {
-        std::vector<CalendarEventList> lists = store_->followEvents(start, end, start, calendarIDs);
-        for (CalendarEventList& list : lists) {
-            const auto same = std::find_if(answered_.begin(), answered_.end(), [&](const CalendarEventList& before) {
-                return before.calendarID() == list.calendarID() &&
-                       std::equal(before.begin(), before.end(), list.begin(), list.end());
-            });
-            if (same != answered_.end()) list = *same;
-        }
-        answered_ = lists;
-        return lists;
-    }
     EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const override {
         EventsRead read;
         for (const std::string& id : calendarIDs) {
@@ -81,22 +62,11 @@ public:
         }
         return read;
     }
-    void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
-              std::function<void(SaveResult)> answer) override {
-        store_->save(draft, calendarID, std::move(answer));
-    }
-    Subscription observeChanges(std::function<void()> observer) override {
-        return store_->observeChanges(std::move(observer));
-    }
 
     // The calendars not read whole: each one still being read (none) or failed, with why.
     std::map<std::string, std::optional<std::string>> unread;
     // The calendars read from the store's last copy of their server's.
     std::set<std::string> offline;
-
-private:
-    std::shared_ptr<CalendarStoreClient> store_;
-    std::vector<CalendarEventList> answered_;
 };
 
 // What a calendar view reads of the hub.
@@ -481,6 +451,34 @@ TEST_F(CalendarSourceTest, KeepsTheDayReadWhileTheStoreIsAwayButNotOnARefusal) {
     EXPECT_EQ(hub.sourceState().value(), State::denied);
     EXPECT_TRUE(hub.upcoming().value().empty());
     EXPECT_EQ(hub.next().value(), std::nullopt);
+}
+
+// Events that start and end together are shown in the order the store gives them, whichever calendars
+// hold them and in whatever order those come.
+TEST_F(CalendarSourceTest, ShowsEventsThatStartAndEndTogetherInTheStoresOrder) {
+    const Date eleven = localDate(*berlin, 2024, 6, 12, 11);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> events;
+    };
+    for (const Case& test : {Case{"calendars in the order they first come", {{"a", "work"}, {"b", "holidays"}}},
+                             Case{"calendars in both orders", {{"b", "holidays"}, {"a", "work"}, {"c", "holidays"}}}}) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> expected;
+        system.update([&](SimulatedSystemState& state) {
+            state.calendar.events.clear();
+            for (const auto& [id, calendar] : test.events) {
+                state.calendar.events.push_back({.event = storeEvent(id, eleven, 900, calendar)});
+                expected.push_back(id);
+            }
+        });
+        source->start();
+        executor->runUntilIdle();
+        std::vector<std::string> shown;
+        for (const CalendarContent& event : source->hub().upcoming().value())
+            shown.push_back(event.eventIdentifier.value_or(""));
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {
