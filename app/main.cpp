@@ -34,6 +34,7 @@
 #include "platform/AppLogger.h"
 #include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
+#include "platform/clock/TimeZoneVariable.h"
 #include "platform/dbus/DesktopBusConnector.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/BackgroundFileWriter.h"
@@ -86,6 +87,8 @@ bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
 extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char* argv[]) {
     using namespace nimbrel;
     StartSteps::mark("main");
+    // A zone file that would hold or slow the first read of the local time is refused before anything asks.
+    TimeZoneVariable::settle();
     HeapReturnPolicy::apply();
 
     // A quit request that came while the program was loaded, or comes while it starts, waits for the
@@ -230,6 +233,14 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = QApplication::exec();
+    // A copy that never ran (it yielded, stood aside, or was asked to quit before its turn) has nothing to
+    // write or take down, and ends at once: as the application goes, Qt's font database asks for the font
+    // configuration to free it, which loads the whole configuration and the font caches that the start never
+    // needed, seconds on a loaded machine.
+    if (!delegate.isRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     runWorkLeftByTheShutdown();
     // The running system goes only once its writes are made: what it is made of may still be named by
     // them (the autostart entry's answer goes to the main executor). A disk that holds them past the bound

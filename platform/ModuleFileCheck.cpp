@@ -61,8 +61,10 @@ bool unreadable(char* reason, size_t reasonSize) {
     return refuse(reason, reasonSize, "its ELF headers cannot be read: %s", strerror(errno));
 }
 
+// `needed`: where the last of the ELF header, the header tables and the loaded segments ends, as far as
+// they have been read.
 bool cutShort(char* reason, size_t reasonSize, Extent needed, Extent fileSize) {
-    return refuse(reason, reasonSize, "the file is cut short: its ELF headers need %llu bytes, it has %llu", needed,
+    return refuse(reason, reasonSize, "the file is cut short: it needs at least %llu bytes, it has %llu", needed,
                   fileSize);
 }
 

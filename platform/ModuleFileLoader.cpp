@@ -4,7 +4,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <link.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +43,23 @@ const char* withoutName(const char* error, const char* name) {
     return error;
 }
 
+// The dynamic linker records the module under the name it was opened by, "/proc/self/fd/<n>", which names
+// another file in every other process: a debugger that attaches would read that name in its own process
+// (and wait on a pipe of its own of that number), and a backtrace names the descriptor, not the file. The
+// record is given the name of the file loaded instead, as the process's maps name it; the name the linker
+// matches later opens against stays the descriptor's. Where either cannot be had, the record keeps the
+// descriptor's name.
+void nameAfterItsFile(void* handle, const char* descriptorName) {
+    char path[PATH_MAX];
+    const ssize_t length = readlink(descriptorName, path, sizeof path - 1);
+    link_map* record = nullptr;
+    if (length <= 0 || dlinfo(handle, RTLD_DI_LINKMAP, &record) != 0 || record == nullptr) return;
+    path[length] = '\0';
+    // The linker frees the record's name with the record; the name it gave is left to the end of the
+    // process, for another thread may be reading it.
+    if (char* const name = strdup(path)) record->l_name = name;
+}
+
 // Loads the regular file open at `descriptor` once the check finds it loadable.
 void loadChecked(Result& result, int descriptor, int dlopenFlags) {
     struct stat status {};
@@ -55,6 +74,7 @@ void loadChecked(Result& result, int descriptor, int dlopenFlags) {
     snprintf(name, sizeof name, "/proc/self/fd/%d", descriptor);
     result.handle = dlopen(name, dlopenFlags);
     if (result.handle == nullptr) return refuse(result, withoutName(dlerror(), name));
+    nameAfterItsFile(result.handle, name);
     result.outcome = Result::Outcome::loaded;
 }
 

@@ -29,9 +29,11 @@ struct Result {
 // Opens the file at `path` without waiting (a FIFO in its place is not waited on), refuses it unless it is
 // a regular file that ModuleFileCheck finds loadable, and then has the dynamic linker load that very file,
 // through its descriptor, with `dlopenFlags`: a file put at the path meanwhile is never the one loaded. The
-// descriptor of a loaded module stays open for the life of the process, as the module stays loaded: the
-// dynamic linker knows the module by the descriptor's name (/proc/self/fd/<n>), and a later module given
-// the same number would otherwise be taken for it.
+// dynamic linker opens it by the descriptor's name (/proc/self/fd/<n>); its list of modules, which
+// debuggers, backtraces and sanitizers read, is then given the loaded file's own name. The descriptor of
+// a loaded module stays open for the life of the process, as the module stays loaded: the dynamic linker
+// matches later opens against the descriptor's name, and a later module given the same number would
+// otherwise be taken for it.
 Result load(const char* path, int dlopenFlags);
 
 // The first of the `count` module files at `paths` that is there, loaded as `load` does: each next one is

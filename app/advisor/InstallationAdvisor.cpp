@@ -49,6 +49,7 @@ void InstallationAdvisor::stop() {
     }
     distributedSignalObservations_.clear();
     workspaceObservation_.reset();
+    welcomeObservation_.reset();
     presenter_.orderOut();
     reminderPending_ = false;
     lockTransitionActive_ = false;
@@ -91,6 +92,9 @@ bool InstallationAdvisor::presentIfSafe(std::uint64_t generation) {
     }
     if (presenter_.isVisible()) {
         return true;
+    }
+    if (routes_.welcomeIsShowing && routes_.welcomeIsShowing()) {
+        return false;
     }
     const std::uint64_t actionGeneration = ++actionGeneration_;
     presenter_.present([weakSelf = lifetime_.weak(), generation, actionGeneration](InstallationReminderAction action) {
@@ -163,6 +167,9 @@ void InstallationAdvisor::installObservers() {
         DistributedSignal::screenIsUnlocked, whileCurrent(generation, &InstallationAdvisor::unlockSignalled)));
     const auto becameUnsafe = whileCurrent(generation, &InstallationAdvisor::handleSessionBecameUnsafe);
     const auto retry = whileCurrent(generation, &InstallationAdvisor::retryIfPending);
+    if (routes_.observeWelcomeClosed) {
+        welcomeObservation_ = routes_.observeWelcomeClosed(retry);
+    }
     workspaceObservation_ = routes_.observeWorkspace([becameUnsafe, retry](WorkspaceEvent event) {
         switch (event) {
         case WorkspaceEvent::sessionDidResignActive:

@@ -23,7 +23,8 @@ namespace nimbrel {
 // they silenced the reminder for good. The window shows only while the session is on the console and its
 // screen unlocked: a lock, the lock screen or a switched session hides it, and an unlock, the session's
 // return or a wake brings it back (a few attempts a short while apart). The reminder ends for the run at
-// the person's first answer.
+// the person's first answer. While the welcome window is on screen the reminder waits, and it comes once the
+// welcome closes, over what its closing opened.
 // Every task, observer and action carries the generation it was made in and does nothing once that is
 // past. Main thread only.
 class InstallationAdvisor final {
@@ -39,6 +40,10 @@ public:
             observeDistributed;
         // Calls the observer at each workspace event until the subscription goes.
         std::function<Subscription(std::function<void(WorkspaceEvent)>)> observeWorkspace;
+        // Whether the welcome window is on screen, and a call after each time it closes, once what its closing
+        // opened is shown: the reminder waits for it, so as not to open beneath it.
+        std::function<bool()> welcomeIsShowing;
+        std::function<Subscription(std::function<void()>)> observeWelcomeClosed;
     };
 
     static constexpr Duration defaultPresentationDelay = Duration::milliseconds(900);
@@ -92,6 +97,7 @@ private:
     TaskHandle retryTask_;
     std::vector<std::unique_ptr<DistributedSignalObservation>> distributedSignalObservations_;
     std::optional<Subscription> workspaceObservation_;
+    Subscription welcomeObservation_;
     ThreadAffinity affinity_{"InstallationAdvisor"};
     LifetimeGuard<InstallationAdvisor> lifetime_{this, "InstallationAdvisor"};
 };

@@ -16,6 +16,7 @@
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "core/calendar/CalendarDayArithmetic.h"
+#include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel::CalendarGlanceFormatter {
 namespace {
@@ -32,11 +33,6 @@ QString fromICU(const icu::UnicodeString& text) {
 
 icu::Locale icuLocale(const QLocale& locale) {
     return icu::Locale(locale.name().toStdString().c_str());
-}
-
-std::unique_ptr<icu::TimeZone> icuZone(const QTimeZone& zone) {
-    return std::unique_ptr<icu::TimeZone>(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
 }
 
 QString withCapital(QString label, const QLocale& locale) {
@@ -60,7 +56,7 @@ const icu::DateFormat* keptFormat(const char16_t* kind, FormatMaker make, const 
     if (const auto found = kept.find(key); found != kept.end()) return found->second.get();
     if (kept.size() >= keptFormatLimit) kept.clear();
     std::unique_ptr<icu::DateFormat> format = make(icuLocale(locale), kind);
-    if (format) format->adoptTimeZone(icuZone(zone).release());
+    if (format) format->adoptTimeZone(icuTimeZoneOf(zone).release());
     return kept.emplace(std::move(key), std::move(format)).first->second.get();
 }
 
@@ -91,7 +87,8 @@ QString formatted(const icu::DateFormat& format, Date date) {
 QString relativePhrase(Date start, Date now, const QLocale& locale, const QTimeZone& zone) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale where = icuLocale(locale);
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuZone(zone).release(), where, status));
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icuTimeZoneOf(zone).release(), where, status));
     if (U_FAILURE(status)) return {};
     calendar->setTime(CalendarDayArithmetic::calendarMilliseconds(now), status);
     constexpr std::array<std::pair<UCalendarDateFields, URelativeDateTimeUnit>, 7> units{{

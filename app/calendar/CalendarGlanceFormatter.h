@@ -20,8 +20,7 @@ std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone);
 
 // `date` as a time of day in hours and minutes in the locale's clock (12 or 24 hours), as every calendar
 // label writes its times; empty for a date no clock can show.
-QString timeOfDayLabel(Date date, const QLocale& locale = QLocale(),
-                       const QTimeZone& zone = QTimeZone::systemTimeZone());
+QString timeOfDayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // "All-day" (localized) for an all-day event, else its start as a time of day in hours and minutes in
 // the locale's clock; empty for a start no clock can show.

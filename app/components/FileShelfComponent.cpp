@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "app/components/ShelfAdditionReveal.h"
+#include "app/design/HUDNavigationModel.h"
 #include "app/overlay/FileShelfClient.h"
 #include "app/overlay/OverlayCoordinator.h"
 #include "app/shelf/FileShelfHub.h"
@@ -71,6 +73,13 @@ public:
                 root->store().beginOutboundDrag();
             } else if (const auto overlay = root->registry().lookup<OverlayCoordinator>()) {
                 overlay->endShelfOutboundDrag();
+            }
+        });
+        hub_->setOnOpenPanelFinished([weakRoot = root_.weakReference()](int accepted) {
+            const auto root = weakRoot.get();
+            if (!root) return;
+            if (const auto navigation = root->registry().lookup<HUDNavigationModel>()) {
+                revealShelfAddition(accepted, *navigation, root->store());
             }
         });
     }

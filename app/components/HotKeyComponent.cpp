@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/components/ProvidedComponent.h"
+#include "app/design/HUDPage.h"
 #include "app/hotkey/ApplicationToRestore.h"
 #include "app/hotkey/HotKeyService.h"
 #include "app/shell/BrandConfig.h"
@@ -37,7 +38,8 @@ public:
         : service_(std::move(service)), root_(root), workspace_(root.clients().obtain<WorkspaceClient>()) {}
 
     // The hot key toggles the island, remembering the application in front when it opens it; the island
-    // gives focus back to that application when it closes.
+    // gives focus back to that application when it closes. While the island is turned off, the hot key
+    // does what "Show Island" beside it in the tray menu does: it turns the island on and opens it.
     void wire() override {
         service_->setOnHotKey(
             [memory = applicationToRestore_, workspace = workspace_, weakRoot = root_.weakReference()] {
@@ -45,7 +47,11 @@ public:
                     if (!root->store().mode().value().isOpen()) {
                         memory->noteHotKey(workspace->frontmostApplication());
                     }
-                    root->store().toggleViaHotkey();
+                    if (root->hudRuntimeEnabled().value()) {
+                        root->store().toggleViaHotkey();
+                    } else {
+                        root->showHUD(HUDPage::now);
+                    }
                 }
             });
         root_.store().setOnReturnFocus([memory = applicationToRestore_, workspace = workspace_] {

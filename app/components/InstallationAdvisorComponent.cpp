@@ -5,6 +5,7 @@
 
 #include "app/advisor/InstallationAdvisor.h"
 #include "app/advisor/InstallationReminderWindowPresenter.h"
+#include "app/settings/WelcomeWindowPresenter.h"
 #include "app/shell/AppEnvironment.h"
 #include "platform/files/StateStore.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
@@ -45,6 +46,22 @@ private:
             .observeWorkspace =
                 [events = workspaceEvents_](std::function<void(WorkspaceEvent)> observer) {
                     return events->observe(std::move(observer));
+                },
+            // The welcome window's component is built after this one: it is looked up when asked.
+            .welcomeIsShowing =
+                [&registry = root.registry()] {
+                    const auto welcome = registry.lookup<WelcomeWindowPresenter>();
+                    return welcome && welcome->isShowing().value();
+                },
+            // The welcome's closing runs on (Get Started opens the settings window) before the reminder is
+            // told, so that it opens over what the closing opened.
+            .observeWelcomeClosed =
+                [&registry = root.registry(), executor = root.platform().mainExecutor](std::function<void()> closed) {
+                    const auto welcome = registry.lookup<WelcomeWindowPresenter>();
+                    if (!welcome) return Subscription();
+                    return welcome->isShowing().addObserver([executor, closed = std::move(closed)](bool showing) {
+                        if (!showing) executor->post(closed);
+                    });
                 },
         };
     }

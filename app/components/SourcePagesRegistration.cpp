@@ -98,6 +98,11 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
                 const auto source = media.lock();
                 return source ? source->providerStatus(provider).toStdString() : std::string();
             },
+        .playerPresence =
+            [media = reach.media](MediaProviderID provider) {
+                const auto source = media.lock();
+                return source ? source->playerPresence(provider) : MediaPlayerPresence::unknown;
+            },
         .focusStoreUsable = reach.focusStoreUsable(),
         .clipboard =
             [clipboard = reach.clipboard] {

@@ -21,7 +21,9 @@ class AppearanceModel;
 // part of the control its scrolling page and pager show. The policy hears of the keys the host and its
 // descendants receive and of the pointer's presses anywhere in the host's window. The view takes no
 // input and follows the focus, the control's and its containers' moves, the accent colour and whether
-// contrast is wanted; the host keeps it over its other children. The host itself shows no ring.
+// contrast is wanted; the host keeps it over its other children. The host itself shows no ring. It
+// hears all of this as an event filter of the whole application while it lives: every event of the
+// program passes through its filter, which looks at the event's type first.
 class FocusRingView : public QWidget {
     Q_OBJECT
 public:

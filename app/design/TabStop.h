@@ -9,4 +9,16 @@ inline bool isTabStop(const QWidget& widget) {
     return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget.isVisible() && widget.isEnabled();
 }
 
+// Gives the focus to the first widget of `part`, in the order they were made, that Tab stops at; false
+// when there is none.
+inline bool focusFirstTabStop(QWidget& part) {
+    for (QWidget* const control : part.findChildren<QWidget*>()) {
+        if (isTabStop(*control)) {
+            control->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace nimbrel

@@ -38,6 +38,27 @@ IslandKeyCommand keyCommand(IslandKey key, bool textEntryIsActive) {
         return textEntryIsActive ? IslandKeyCommand::ignored : IslandKeyCommand::previousPage;
     case IslandKey::rightArrow:
         return textEntryIsActive ? IslandKeyCommand::ignored : IslandKeyCommand::nextPage;
+    case IslandKey::enter:
+    case IslandKey::controlPageUp:
+    case IslandKey::controlPageDown:
+    case IslandKey::other:
+        break;
+    }
+    return IslandKeyCommand::ignored;
+}
+
+IslandKeyCommand keyCommandAhead(IslandKey key, bool focusedIsButton, bool textEntryIsActive) {
+    switch (key) {
+    case IslandKey::enter:
+        return focusedIsButton ? IslandKeyCommand::activate : IslandKeyCommand::ignored;
+    case IslandKey::leftArrow:
+    case IslandKey::rightArrow:
+        return focusedIsButton ? keyCommand(key, textEntryIsActive) : IslandKeyCommand::ignored;
+    case IslandKey::controlPageUp:
+        return IslandKeyCommand::previousPage;
+    case IslandKey::controlPageDown:
+        return IslandKeyCommand::nextPage;
+    case IslandKey::escape:
     case IslandKey::other:
         break;
     }

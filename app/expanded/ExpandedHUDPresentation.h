@@ -6,11 +6,12 @@
 
 namespace nimbrel {
 
-// A key the expanded island answers, as the view hands it over.
-enum class IslandKey { escape, leftArrow, rightArrow, other };
+// A key the expanded island answers, as the view hands it over: Return and keypad Enter are `enter`,
+// Ctrl+Page Up and Ctrl+Page Down the two page keys.
+enum class IslandKey { escape, leftArrow, rightArrow, enter, controlPageUp, controlPageDown, other };
 
 // What a key does on the expanded island.
-enum class IslandKeyCommand { escape, previousPage, nextPage, ignored };
+enum class IslandKeyCommand { escape, previousPage, nextPage, activate, ignored };
 
 // The expanded island's decisions that are not geometry: which page the dots mark, when they show, what
 // its keys do and when a page change ends a text entry.
@@ -28,8 +29,13 @@ double pageDotsOpacity(bool pageDotsHovered, bool showsPageNavigation);
 // its last value.
 bool tracksPageDotsHover(HUDPage selectedPage, bool nowShowsMedia);
 
-// Escape always; the arrows page unless a text field is being edited, when they stay the field's.
+// A key the focused control left (or that reached the island itself): Escape always; the arrows page
+// unless a text field is being edited, when they stay the field's.
 IslandKeyCommand keyCommand(IslandKey key, bool textEntryIsActive);
+// A key the island takes ahead of its focused control: Enter activates a focused button; the arrows
+// page from a button, where they would move the focus, unless a text field is being edited; the page
+// keys page from any control at any time. Every other key goes to the control first.
+IslandKeyCommand keyCommandAhead(IslandKey key, bool focusedIsButton, bool textEntryIsActive);
 // Leaving for any page but Today ends the Today page's text entry (its quick-add field).
 bool cancelsTextEntry(HUDPage newPage, bool textEntryIsActive);
 

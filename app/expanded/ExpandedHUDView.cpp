@@ -1,5 +1,11 @@
 #include "app/expanded/ExpandedHUDView.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "app/design/AppearanceModel.h"
@@ -10,6 +16,7 @@
 #include "app/expanded/ExpandedHUDLayout.h"
 #include "app/expanded/ExpandedHUDPresentation.h"
 #include "app/expanded/ExpandedPageFactory.h"
+#include "app/expanded/FocusedControlKeyFilter.h"
 #include "app/expanded/HUDPager.h"
 #include "app/expanded/IslandEscapeRoute.h"
 #include "app/expanded/NowPagePresentation.h"
@@ -19,14 +26,22 @@
 namespace nimbrel {
 namespace {
 
-IslandKey islandKey(int key) {
-    switch (key) {
+IslandKey islandKey(const QKeyEvent& event) {
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    switch (event.key()) {
     case Qt::Key_Escape:
         return IslandKey::escape;
     case Qt::Key_Left:
         return IslandKey::leftArrow;
     case Qt::Key_Right:
         return IslandKey::rightArrow;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return IslandKey::enter;
+    case Qt::Key_PageUp:
+        return control ? IslandKey::controlPageUp : IslandKey::other;
+    case Qt::Key_PageDown:
+        return control ? IslandKey::controlPageDown : IslandKey::other;
     default:
         return IslandKey::other;
     }
@@ -49,6 +64,7 @@ ExpandedHUDView::ExpandedHUDView(const ExpandedHUDEnvironment& environment, Expa
     pageDots_ = new PageDotsView(environment_.appearance, environment_.frames, environment_.navigation, this);
     pageDots_->setHoverHandler([this](bool hovered) { dotsHovered(hovered); });
     focusRing_ = new FocusRingView(environment_.appearance, *this);
+    new FocusedControlKeyFilter(*this, [this](QWidget& focused, QKeyEvent& key) { return keyAhead(focused, key); });
     activeEventID_ = idOf(environment_.store.activeEvent().value());
 
     pageObservation_ = environment_.navigation.selectedPage().addObserver([this](HUDPage page) { pageSelected(page); });
@@ -112,6 +128,13 @@ void ExpandedHUDView::pageSelected(HUDPage page) {
         // cancel handler.
         environment_.store.escapePressed();
     }
+    pageDots_->setSelectedPage(page);
+    // A focus in the page that goes moves to the new page's dot.
+    const QWidget* const shown = pager_->pageView(page);
+    if (const QWidget* const focused = QApplication::focusWidget();
+        pager_->isAncestorOf(focused) && (shown == nullptr || !shown->isAncestorOf(focused))) {
+        pageDots_->button(page)->setFocus(Qt::OtherFocusReason);
+    }
     refreshDots();
 }
 
@@ -162,39 +185,76 @@ MotionAnimation ExpandedHUDView::motionAnimation() const {
 }
 
 void ExpandedHUDView::keyPressEvent(QKeyEvent* event) {
-    switch (
-        ExpandedHUDPresentation::keyCommand(islandKey(event->key()), environment_.store.textEntryIsActive().value())) {
-    case IslandKeyCommand::escape:
-        if (IslandEscapeRoute::deliver(environment_.store, this)) return;
-        break;
-    case IslandKeyCommand::previousPage:
-        environment_.navigation.move(-1);
+    if (perform(ExpandedHUDPresentation::keyCommand(islandKey(*event), environment_.store.textEntryIsActive().value())))
         return;
-    case IslandKeyCommand::nextPage:
-        environment_.navigation.move(1);
-        return;
-    case IslandKeyCommand::ignored:
-        break;
-    }
     QWidget::keyPressEvent(event);
 }
 
+bool ExpandedHUDView::keyAhead(QWidget& focused, QKeyEvent& key) {
+    auto* const button = qobject_cast<QAbstractButton*>(&focused);
+    const IslandKeyCommand command = ExpandedHUDPresentation::keyCommandAhead(
+        islandKey(key), button != nullptr, environment_.store.textEntryIsActive().value());
+    if (command == IslandKeyCommand::ignored) return false;
+    // The press that follows the override comes here too.
+    if (key.type() == QEvent::ShortcutOverride) return true;
+    if (command == IslandKeyCommand::activate) {
+        // Held down, Enter activates once.
+        if (!key.isAutoRepeat()) button->click();
+        return true;
+    }
+    return perform(command);
+}
+
+bool ExpandedHUDView::perform(IslandKeyCommand command) {
+    switch (command) {
+    case IslandKeyCommand::escape:
+        return IslandEscapeRoute::deliver(environment_.store, this);
+    case IslandKeyCommand::previousPage:
+        environment_.navigation.move(-1);
+        return true;
+    case IslandKeyCommand::nextPage:
+        environment_.navigation.move(1);
+        return true;
+    case IslandKeyCommand::activate:
+    case IslandKeyCommand::ignored:
+        break;
+    }
+    return false;
+}
+
 bool ExpandedHUDView::focusNextPrevChild(bool next) {
-    QWidget* const from = focusWidget() != nullptr ? focusWidget() : this;
+    // The stops in their Tab order: the shown page's controls, then those outside the pager (the page
+    // dot), each in the order of the focus chain.
     QWidget* const page = pager_->pageView(environment_.navigation.selectedPage().value());
-    const auto isStop = [&](QWidget* widget) {
-        if (widget == this || !isAncestorOf(widget)) return false;
-        if (pager_->isAncestorOf(widget) && (page == nullptr || !page->isAncestorOf(widget))) return false;
-        return isTabStop(*widget);
-    };
-    for (QWidget* widget = from;;) {
-        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
-        if (widget == from) return false;
-        if (isStop(widget)) {
-            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
+    std::vector<QWidget*> stops;
+    std::vector<QWidget*> outside;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (!isAncestorOf(widget) || !isTabStop(*widget)) continue;
+        if (!pager_->isAncestorOf(widget)) {
+            outside.push_back(widget);
+        } else if (page != nullptr && page->isAncestorOf(widget)) {
+            stops.push_back(widget);
         }
     }
+    stops.insert(stops.end(), outside.begin(), outside.end());
+    if (stops.empty()) return false;
+    QWidget* const from = focusWidget() != nullptr ? focusWidget() : this;
+    QWidget* target = nullptr;
+    if (const auto at = std::ranges::find(stops, from); at != stops.end()) {
+        const auto count = static_cast<std::ptrdiff_t>(stops.size());
+        target = stops[static_cast<std::size_t>((at - stops.begin() + (next ? 1 : count - 1)) % count)];
+    } else if (from == this) {
+        target = next ? stops.front() : stops.back();
+    } else {
+        // A control that goes (hidden, or in a page left): the stop that follows it in the focus chain.
+        for (QWidget* widget = from; target == nullptr;) {
+            widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+            if (widget == from) return false;
+            if (std::ranges::find(stops, widget) != stops.end()) target = widget;
+        }
+    }
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool ExpandedHUDView::eventFilter(QObject* watched, QEvent* event) {

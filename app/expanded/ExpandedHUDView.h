@@ -7,6 +7,7 @@
 #include "app/design/HUDPage.h"
 #include "app/design/MotionAnimation.h"
 #include "app/expanded/ExpandedHUDEnvironment.h"
+#include "app/expanded/ExpandedHUDPresentation.h"
 #include "core/concurrency/Subscription.h"
 #include "core/events/Uuid.h"
 
@@ -22,10 +23,13 @@ struct HUDPagerInputs;
 // over both. The dots follow the pager's
 // drawn position, the selection follows the navigation model, and the pages' height goes to the panel's
 // layout (content height, then drawn height) as the view's own height follows it. It takes the keys of
-// the open island: Escape through IslandEscapeRoute, the arrows to page unless a text field is being
-// edited; Return reaches the presented event's primary button. Leaving the Today page cancels its text
-// entry; a newly presented event clears the highlighted chip. The island surface builds one for its
-// panel each time the island opens; it needs no more than the environment and the layout binding.
+// the open island: Escape through IslandEscapeRoute; the arrows to page unless a text field is being
+// edited, ahead of a focused button and after any other control; Ctrl+Page Up and Ctrl+Page Down to
+// page from any control; Enter to activate the focused button, and else Return reaches the presented
+// event's primary button. When the page changes, a focus in the page left goes to the new page's dot,
+// the one dot Tab stops at. Leaving the Today page cancels its text entry; a newly presented event
+// clears the highlighted chip. The island surface builds one for its panel each time the island opens;
+// it needs no more than the environment and the layout binding.
 class ExpandedHUDView : public QWidget {
     Q_OBJECT
 public:
@@ -42,8 +46,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Tab and Shift+Tab go round the controls of the page shown and those outside the pager, passing
-    // over the panel itself, which shows no ring, and the pages beside.
+    // Tab and Shift+Tab go round the controls of the page shown, then those outside the pager (the page
+    // dot), passing over the panel itself, which shows no ring, and the pages beside.
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,6 +57,10 @@ private:
     void sizeScaleChanged();
     void pageSelected(HUDPage page);
     void activeEventChanged(const std::optional<Uuid>& id);
+    // A key of the focused control, before the control: whether the island takes it (FocusedControlKeyFilter).
+    bool keyAhead(QWidget& focused, QKeyEvent& key);
+    // Carries out a page or Escape command; whether the key was used.
+    bool perform(IslandKeyCommand command);
     void dotsHovered(bool hovered);
     void refreshDots();
     MotionAnimation motionAnimation() const;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -21,7 +22,6 @@ public:
     DotButton(const PageDotsView& row, FrameClock& clock, HUDPage page, QWidget* parent)
         : QAbstractButton(parent), row_(row), width_(clock, PageDotsLook::capsuleWidth(false)), page_(page) {
         setFixedSize(static_cast<int>(PageDotsLook::buttonSide), static_cast<int>(PageDotsLook::buttonSide));
-        setFocusPolicy(Qt::NoFocus);
         setAccessibleName(accessibilityLabel(page));
         setToolTip(accessibilityLabel(page));
         width_.setChangeHandler([this](double) { update(); });
@@ -70,6 +70,7 @@ PageDotsView::PageDotsView(const AppearanceModel& appearance, FrameClock& clock,
                 [&navigation, page = allHUDPages[i]] { navigation.selectPage(page); });
     }
     buttons_.front()->mark(true, MotionAnimation::none());
+    setSelectedPage(navigation.selectedPage().value());
     opacity_.setChangeHandler([this](double) {
         for (DotButton* button : buttons_)
             button->update();
@@ -85,6 +86,16 @@ void PageDotsView::setDottedPage(HUDPage page) {
     const MotionAnimation animation = full ? MotionTokens::peek : MotionAnimation::none();
     for (DotButton* button : buttons_)
         button->mark(button->page() == page, animation);
+}
+
+void PageDotsView::setSelectedPage(HUDPage page) {
+    QAbstractButton* const stop = button(page);
+    const bool handsFocusOn = isAncestorOf(QApplication::focusWidget());
+    stop->setFocusPolicy(Qt::TabFocus);
+    if (handsFocusOn) stop->setFocus(Qt::OtherFocusReason);
+    for (DotButton* other : buttons_) {
+        if (other != stop) other->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void PageDotsView::setOpacity(double opacity, const MotionAnimation& animation) {

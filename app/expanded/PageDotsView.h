@@ -17,7 +17,8 @@ class HUDNavigationModel;
 
 // The page dots below the pager: one button per page in pager order, a wide capsule for the page the
 // dots mark and narrow ones for the others. Pressing a dot selects its page; each is read out (and
-// shown as its tooltip) by its page's label. The row fades as a whole to the opacity its owner gives.
+// shown as its tooltip) by its page's label. The dot of the selected page is the row's one Tab stop.
+// The row fades as a whole to the opacity its owner gives.
 class PageDotsView : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     // Marks a page; the capsules move with the peek spring at full motion, at once otherwise.
     void setDottedPage(HUDPage page);
     HUDPage dottedPage() const { return dottedPage_; }
+    // Makes the page's dot the row's Tab stop; a dot that has the focus hands it on to that one.
+    void setSelectedPage(HUDPage page);
     // Fades the row to `opacity` with `animation`.
     void setOpacity(double opacity, const MotionAnimation& animation);
     double opacity() const { return opacity_.value(); }

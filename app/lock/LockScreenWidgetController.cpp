@@ -31,8 +31,10 @@ QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The card's outline in its panel, which stands exactly on the card, in the panel's own coordinates.
-QPainterPath cardOutline(const Rect& panel, LockScreenWidgetSize size) {
+// The card's outline in its panel, which stands exactly on the card, in the panel's own coordinates; none
+// while the card has nothing to show, so that nothing of the panel is seen and what lies beneath stays in view.
+QPainterPath cardOutline(const Rect& panel, LockScreenWidgetSize size, bool hasContent) {
+    if (!hasContent) return {};
     return LockGlassCardSurface::cardShape(QRectF(0, 0, panel.width, panel.height),
                                            LockWidgetLayout::cornerRadius(size));
 }
@@ -195,7 +197,7 @@ void LockScreenWidgetController::makePanel() {
     panel_ = services_.panels.createPanel(restingCard(*screen));
     // Above every window, a full-screen one too; only the card's outline shows and takes the pointer.
     panel_->applyFullscreenBehavior(true);
-    panel_->setOutline(cardOutline(panel_->frame(), services_.appearance.lockScreenWidgetSize().value()));
+    applyOutline();
     panel_->setContentView(std::make_unique<LockGlanceView>(LockGlanceInputs{
         .content = content_,
         .card = {.appearance = services_.appearance,
@@ -246,9 +248,13 @@ void LockScreenWidgetController::realignPanel() {
     const std::optional<Rect> screen = services_.screenFrame();
     if (!panel_ || !screen) return;
     const Rect frame = restingCard(*screen);
-    if (panel_->frame() == frame) return;
-    panel_->setFrame(frame);
-    panel_->setOutline(cardOutline(frame, services_.appearance.lockScreenWidgetSize().value()));
+    if (panel_->frame() != frame) panel_->setFrame(frame);
+    applyOutline();
+}
+
+void LockScreenWidgetController::applyOutline() {
+    panel_->setOutline(cardOutline(panel_->frame(), services_.appearance.lockScreenWidgetSize().value(),
+                                   content_.content().value().has_value()));
 }
 
 Rect LockScreenWidgetController::restingCard(const Rect& screen) const {

@@ -58,7 +58,8 @@ struct LockScreenWidgetServices {
 // The lock-screen card: follows the session's lock and unlock signals into a latch (the lock cue when
 // it turns on, the unlock cue when it turns off), captures the card's content when the screen locks,
 // and shows the card in an override-redirect panel above other windows while the widget is enabled,
-// the latch is set and the session does not say it is unlocked. While latched and enabled a heartbeat
+// the latch is set and the session does not say it is unlocked; with nothing to show, nothing of the panel
+// is seen. While latched and enabled a heartbeat
 // re-reads the session's lock state every 0.75 s, keeps the content current and re-asserts or withdraws
 // the card, logging its state line when it changes (and again after each start of the heartbeat). The session resigning
 // while locked counts as a lock; the session's return, a wake and a change of the screens re-check the card (a screen
@@ -113,6 +114,8 @@ private:
     void presentPanel(bool recordPresentation);
     void hidePanel(bool keepHeartbeat);
     void realignPanel();
+    // Cuts the panel to the card's shape, or to nothing while the card has nothing to show.
+    void applyOutline();
     // The card's frame at its resting place on `screen` for the content and widget size now.
     Rect restingCard(const Rect& screen) const;
     void shutDownPanel();

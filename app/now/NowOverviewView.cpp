@@ -228,8 +228,10 @@ QWidget* NowOverviewView::makeEventHero(const NowEventHero& hero, QWidget* paren
         lines->addWidget(join, 0, Qt::AlignLeft);
     }
     if (!hero.note.isEmpty()) {
+        // The note wraps whole: a reason cut short tells nothing.
         lines->addWidget(new OverviewTextView(
-            appearance, hero.note, {.fontSize = 10.5, .weight = QFont::Normal, .color = DesignTokens::textSecondary},
+            appearance, hero.note,
+            {.fontSize = 10.5, .weight = QFont::Normal, .color = DesignTokens::textSecondary, .maximumLines = 0},
             part));
     }
     return part;

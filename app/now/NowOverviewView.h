@@ -46,9 +46,9 @@ struct NowOverviewContent {
 };
 
 // The Now page when nothing plays: the dated header, the calendar's part (a card that explains, the
-// loading row, or the event that leads with its Join button and a line naming the calendars whose events
-// are missing), the two players' launchers and the links to
-// the other pages, one under the other and centred. It keeps no data of its own: it decides again when a
+// loading row, or the event that leads with its Join button and a note naming the calendars whose events
+// are missing, with its reason wrapped whole), the two players' launchers and the links to the other
+// pages, one under the other and centred. It keeps no data of its own: it decides again when a
 // hub it reads changes and every 30 s, and is built again only when what it shows changed (or the size
 // scale or accent did). Its buttons change the navigation or call the dispatcher. Main thread only.
 class NowOverviewView : public QWidget {

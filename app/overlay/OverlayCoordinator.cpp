@@ -16,6 +16,7 @@
 #include "app/overlay/IslandFrames.h"
 #include "app/overlay/IslandGeometry.h"
 #include "app/overlay/IslandHostingView.h"
+#include "app/overlay/KeyboardReturnWatch.h"
 #include "app/overlay/OverlayInputMonitor.h"
 #include "app/shell/HUDStore.h"
 #include "core/display/DisplayPolicyResolver.h"
@@ -161,6 +162,14 @@ void OverlayCoordinator::start() {
             }
             return false;
         });
+    // A dialog the island opened gives the keyboard back, as it hides, to the island still open in
+    // keyboard mode.
+    keyboardReturn_ = std::make_unique<KeyboardReturnWatch>([weak] {
+        const auto self = weak.get();
+        if (!self) return;
+        const HUDStore& hud = self->surfaces_.views.store;
+        self->applyMode(hud.mode().value(), hud.keyboardMode().value());
+    });
     rebuild();
 }
 
@@ -172,6 +181,7 @@ void OverlayCoordinator::stop() {
     observers_.clear();
     screenWatch_.reset();
     inputMonitor_.reset();
+    keyboardReturn_.reset();
     for (auto* map : {&controllers_, &dormant_}) {
         for (auto& [key, controller] : *map)
             controller->retire();

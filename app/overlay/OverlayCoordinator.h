@@ -28,6 +28,7 @@ namespace nimbrel {
 class AccessibilityAnnouncer;
 class DisplayNotchClient;
 class HUDSurfaceView;
+class KeyboardReturnWatch;
 class OverlayInputMonitor;
 class OverlayPanelClient;
 class PointerClient;
@@ -39,9 +40,9 @@ class ScrollDeviceClient;
 // application in front, the session or the settings change. It turns the island's mode, keyboard mode
 // and hover into the panels' input behaviour, gives the pointer monitor its zones, collapses the
 // expanded island on a press in another program's window or on the desktop, takes Escape for the open
-// island, offers scroll events to the island's gestures and then to the pager, announces each newly
-// presented event, and ends the file shelf's outbound drag. Nothing is observed and no panel exists until
-// start. Main thread only.
+// island, gives the open island the keyboard back when a dialog it opened closes, offers scroll events
+// to the island's gestures and then to the pager, announces each newly presented event, and ends the
+// file shelf's outbound drag. Nothing is observed and no panel exists until start. Main thread only.
 class OverlayCoordinator {
     class Passkey {
         friend class OverlayCoordinator;
@@ -129,6 +130,7 @@ private:
     std::map<std::string, std::unique_ptr<OverlayWindowController>> dormant_;
     std::vector<Subscription> observers_;
     std::unique_ptr<OverlayInputMonitor> inputMonitor_;
+    std::unique_ptr<KeyboardReturnWatch> keyboardReturn_;
     // The receiver of the screens' signals while started.
     std::unique_ptr<QObject> screenWatch_;
     bool started_ = false;

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
+#include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/settings/IdleActivityPicker.h"
 #include "app/settings/LaunchAtLoginRow.h"
 #include "app/settings/NotificationPauseSettingsContent.h"
 #include "app/settings/SettingsControlBinding.h"
 #include "app/settings/SettingsTextStyle.h"
+#include "app/shell/BrandConfig.h"
 #include "app/shell/SettingsStore.h"
 
 namespace nimbrel {
@@ -80,6 +82,13 @@ GeneralSettingsView::GeneralSettingsView(const SettingsPaneEnvironment& environm
     shortcut.addWidget(recorder);
     refresh_.add([recorder] { recorder->refresh(); });
     caption(shortcut, "Opens and closes the island from anywhere, unless another program holds the same keys.");
+
+    QVBoxLayout& tray = addSection(text("Tray icon"));
+    tray.addWidget(SettingsTextStyle::makeCaption(
+        localizedFormat("%@'s icon in the tray: click it for the island, right-click it for the menu.",
+                        QString::fromUtf8(BrandConfig::appName)),
+        this));
+    caption(tray, "A desktop without a tray shows no icon: the global shortcut opens the island there.");
 }
 
 }  // namespace nimbrel

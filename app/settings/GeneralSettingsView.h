@@ -25,8 +25,8 @@ struct GeneralPaneServices {
     std::function<void(SettingsForm&, SettingsPaneRefresh&, const SettingsPaneEnvironment&)> systemIntegrationSections;
 };
 
-// The General tab: the autostart entry, haptics, the idle activity, hover, gestures, the notification pause,
-// the system-integration sections and the global shortcut.
+// The General tab: the autostart entry, the idle activity, hover, gestures, the notification pause, the
+// system-integration sections, the global shortcut and what the tray icon does.
 class GeneralSettingsView : public SettingsForm {
 public:
     GeneralSettingsView(const SettingsPaneEnvironment& environment, const GeneralPaneServices& services,

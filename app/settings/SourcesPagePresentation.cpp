@@ -78,6 +78,21 @@ SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::s
     return SettingsText::verbatim(providerStatus);
 }
 
+std::optional<std::string_view> playerStartNote(MediaPlayerPresence presence) {
+    switch (presence) {
+    case MediaPlayerPresence::running:
+    case MediaPlayerPresence::startable:
+        return std::nullopt;
+    case MediaPlayerPresence::notInstalled:
+        return "Not installed, so the Now page's button has no player to start and opens this page.";
+    case MediaPlayerPresence::notRunning:
+    case MediaPlayerPresence::unknown:
+        break;
+    }
+    return "Not running, and Nimbrel knows no way to start it, so the Now page's button opens this page. Start "
+           "the player yourself.";
+}
+
 std::string_view focusCaption(bool storeUsable) {
     if (storeUsable) {
         return "Nimbrel reads Focus changes from the Focus store on this computer. It never changes your Focus or "

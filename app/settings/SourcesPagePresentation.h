@@ -7,6 +7,7 @@
 #include "app/settings/SettingsText.h"
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/events/SourceCapabilities.h"
+#include "core/media/MediaPlayerPresence.h"
 #include "core/settings/SettingsSchema.h"
 
 namespace nimbrel {
@@ -51,6 +52,10 @@ SettingsText sourceCaption(const SourceID& id, bool savedEnabled, bool safeMode,
                            std::span<const SourceCapabilities> capabilities);
 // The caption of a player switch: off, the safe-mode sentence, or the player's own status line.
 SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::string& providerStatus);
+// Why the Now page's button of the player starts nothing and opens this page instead, whatever its switch:
+// the player is not installed, or it does not run and there is no known way to start it. None while it
+// runs or can be started.
+std::optional<std::string_view> playerStartNote(MediaPlayerPresence presence);
 // The Focus note: the Focus store's when it is usable, else the desktop's do-not-disturb state's.
 std::string_view focusCaption(bool storeUsable);
 

@@ -171,10 +171,16 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         bool SourceSettings::*field = player.field;
         const SwitchRow row = switchRow(text(MediaPlayerNames::sourceTitle(provider)), this);
         refresh_.add(SettingsControlBinding::toggle(*row.toggle, sourceSwitch(settings, field, *row.toggle)));
-        renders_.push_back([this, row, provider, field, sources, safeMode] {
+        auto* startNote = captionLabel(row.widget);
+        row.widget->layout()->addWidget(startNote);
+        renders_.push_back([this, row, startNote, provider, field, sources, safeMode] {
             const bool on = sources().*field;
             const std::string status = on && !safeMode() ? services_.playerStatus(provider) : std::string();
             row.caption->setText(shownText(SourcesPresentation::mediaProviderCaption(on, safeMode(), status)));
+            const std::optional<std::string_view> note = SourcesPresentation::playerStartNote(
+                services_.playerPresence ? services_.playerPresence(provider) : MediaPlayerPresence::unknown);
+            startNote->setText(note ? text(*note) : QString());
+            startNote->setVisible(note.has_value());
         });
         players.addWidget(row.widget);
     }

@@ -17,6 +17,7 @@
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/Subscription.h"
 #include "core/events/MediaProviderID.h"
+#include "core/media/MediaPlayerPresence.h"
 
 namespace nimbrel {
 
@@ -43,6 +44,8 @@ struct SourcesPaneServices {
     // and what the live-status sources put in the system status hub.
     std::vector<SettingsObservation> renewWhen;
     std::function<std::string(MediaProviderID)> playerStatus;
+    // Whether the player runs, can be started, or why not.
+    std::function<MediaPlayerPresence(MediaProviderID)> playerPresence;
     // Whether the Focus source reads the protected store: it exists and its last read did not fail.
     std::function<bool()> focusStoreUsable;
     // Whether clipboard capture runs and how many entries the history holds.

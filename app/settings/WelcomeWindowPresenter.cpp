@@ -35,7 +35,12 @@ void WelcomeWindowPresenter::showWelcome(std::function<void()> onDismissed) {
         ways.append(welcomeLine(line));
     }
     controller_ = std::make_unique<WelcomeWindowController>(appearance_, std::move(ways));
-    controller_->show([showSettings = showSettings_] { showSettings(SettingsTab::sources); }, std::move(onDismissed));
+    controller_->show([showSettings = showSettings_] { showSettings(SettingsTab::sources); },
+                      [this, onDismissed = std::move(onDismissed)] {
+                          showing_.set(false);
+                          if (onDismissed) onDismissed();
+                      });
+    showing_.set(true);
 }
 
 }  // namespace nimbrel

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/settings/WelcomeWaysPresentation.h"
+#include "core/concurrency/ObservableReader.h"
 #include "core/settings/SettingsTab.h"
 
 namespace nimbrel {
@@ -27,6 +28,9 @@ public:
 
     // `onDismissed` (may be empty) runs once when the window closes.
     void showWelcome(std::function<void()> onDismissed);
+    // Whether the welcome window is on screen: from each showing until the window closes (it turns false
+    // before `onDismissed` runs, and before Get Started opens the settings).
+    ObservableReader<bool> isShowing() const { return ObservableReader(showing_); }
 
     // The window's controller of the last showing; none before the first.
     WelcomeWindowController* controller() const { return controller_.get(); }
@@ -35,6 +39,8 @@ private:
     const AppearanceModel& appearance_;
     std::function<void(std::optional<SettingsTab>)> showSettings_;
     std::function<WelcomeWaysInputs()> ways_;
+    ObservableValue<bool> showing_{false};
+    // Last: its window's callbacks write `showing_`.
     std::unique_ptr<WelcomeWindowController> controller_;
 };
 

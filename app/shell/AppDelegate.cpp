@@ -92,11 +92,11 @@ void AppDelegate::applyRule() {
         QCoreApplication::exit(alreadyRunningStatus);
         return;
     }
-    if (verdict.askedToQuit.empty()) {
+    if (verdict.awaited.empty()) {
         proceed();
         return;
     }
-    auto copies = std::make_shared<std::vector<std::unique_ptr<RunningCopy>>>(std::move(verdict.askedToQuit));
+    auto copies = std::make_shared<std::vector<std::unique_ptr<RunningCopy>>>(std::move(verdict.awaited));
     auto allTerminated = [copies] {
         return std::ranges::all_of(*copies, [](const auto& copy) { return copy->isTerminated(); });
     };
@@ -125,8 +125,15 @@ void AppDelegate::startRunningSystem() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    if (running_ && !terminating_ && hooks_.shutdown) {
-        terminating_ = true;
+    if (terminating_) {
+        return;
+    }
+    terminating_ = true;
+    // A newcomer from now on waits for this end rather than yield to a copy that goes.
+    if (channel_) {
+        channel_->markEnding();
+    }
+    if (running_ && hooks_.shutdown) {
         hooks_.shutdown();
     }
 }
@@ -136,7 +143,7 @@ void AppDelegate::stopListening() {
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-    if (running_ && hooks_.reopen) {
+    if (running_ && !terminating_ && hooks_.reopen) {
         hooks_.reopen();
     }
     return true;

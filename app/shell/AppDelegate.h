@@ -63,14 +63,15 @@ public:
     // The lock is tried every 50 ms for at most `launchLockTimeout`; after that the copy applies the
     // rule without it. The event loop keeps running throughout.
     void applicationDidFinishLaunching();
-    // Shuts the running system down, once: the end that follows a lost display may come while a quit
-    // is under way.
+    // Begins this copy's end, once: the instance channel refuses to bring the copy forward from now on
+    // (a newcomer waits for the end and runs), and the running system is shut down. The end that follows
+    // a lost display may come while a quit is under way.
     void applicationWillTerminate();
     // Closes this copy's instance socket and its connections, for an end that skips the teardown, once
     // its last writes are made: later launches no longer find the copy, and those waiting for its end
     // see it.
     void stopListening();
-    // True in every case; reopens only when the system is running.
+    // True in every case; reopens only when the system is running and its end has not begun.
     bool applicationShouldHandleReopen();
 
     bool isRunning() const { return running_; }

@@ -65,14 +65,18 @@ private:
             return InstanceConnection::Answer{.bytes = buildAnswer_, .holdOpen = false};
         }
         // The copy that asked waits for this one's end, last writes included: the connection closes with
-        // the process, or with the channel once those writes are made.
+        // the process, or with the channel once those writes are made. So does one that asked an ending
+        // copy to come forward, so that it runs once this one has gone.
         if (request == InstanceProtocol::terminateRequest) {
             tellChannel(&InstanceChannel::terminationRequested);
             return InstanceConnection::Answer{.bytes = {}, .holdOpen = true};
         }
         if (request == InstanceProtocol::activateRequest) {
+            if (channel_.ending_) {
+                return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
+            }
             tellChannel(&InstanceChannel::activationRequested);
-            return InstanceConnection::Answer{};
+            return InstanceConnection::Answer{.bytes = InstanceProtocol::activatedAnswer, .holdOpen = false};
         }
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -21,7 +22,8 @@ struct InstanceChannelLimits {
 };
 
 // This copy's end of the talk between running copies (see InstanceProtocol.h): it answers build
-// queries with this copy's build text and reports quit and activation requests. Connections from
+// queries with this copy's build text and reports quit and activation requests; once this copy's end
+// has begun, it refuses activation, and the newcomer that asked waits for the end. Connections from
 // processes of other users are closed unanswered. Each connection is served on its own, with a
 // deadline for its next request; beyond the limit of open connections, a new one closes the one that
 // has gone longest without a request, so that idle peers never keep a newcomer from its answer.
@@ -41,6 +43,9 @@ public:
     // False when the socket could not be created; the copy then cannot be found by later ones.
     bool isListening() const { return listening_; }
     QString socketPath() const { return socketPath_; }
+    // This copy's end has begun: from now on a request to come forward is answered "ending", and its
+    // connection is held open until the channel goes, as for a quit request. Any thread.
+    void markEnding() { ending_ = true; }
 
 Q_SIGNALS:
     void terminationRequested();
@@ -54,6 +59,8 @@ private:
 
     QString socketPath_;
     bool listening_ = false;
+    // Read on the channel's thread.
+    std::atomic<bool> ending_ = false;
     QThread thread_;
     // Lives on the channel's thread, so that work can be sent there.
     QObject threadContext_;

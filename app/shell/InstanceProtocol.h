@@ -10,9 +10,10 @@
 // How running copies of the program talk to each other. Every copy that runs listens on a local
 // socket "<pid>.socket" in a folder that only its user may enter. A newcomer connects to each one and
 // sends requests, one line each: "build" (answered with the copy's build text and a newline),
-// "terminate" (a polite quit request) or "activate" (bring yourself forward). A copy's connection
-// closes when its process ends, which is how the newcomer sees it gone; a copy also closes a
-// connection that sends a line longer than `maxLineLength` or no request for 5 s.
+// "terminate" (a polite quit request) or "activate" (bring yourself forward: answered "activated", or
+// "ending" by a copy whose end has begun, which then holds the connection open like a quit request). A
+// copy's connection closes when its process ends, which is how the newcomer sees it gone; a copy also
+// closes a connection that sends a line longer than `maxLineLength` or no request for 5 s.
 namespace nimbrel::InstanceProtocol {
 
 // The longest line either side sends or takes, its newline included.
@@ -21,6 +22,8 @@ inline constexpr qsizetype maxLineLength = 256;
 inline const QByteArray buildRequest = QByteArrayLiteral("build\n");
 inline const QByteArray terminateRequest = QByteArrayLiteral("terminate\n");
 inline const QByteArray activateRequest = QByteArrayLiteral("activate\n");
+inline const QByteArray activatedAnswer = QByteArrayLiteral("activated\n");
+inline const QByteArray endingAnswer = QByteArrayLiteral("ending\n");
 
 // The folder of the copies' sockets: "com.nimbrel.app" in the user's runtime folder; nothing when the
 // user has no usable runtime folder.

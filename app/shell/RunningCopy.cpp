@@ -36,9 +36,7 @@ std::unique_ptr<RunningCopy> RunningCopy::connect(const QString& path) {
 }
 
 std::optional<QString> RunningCopy::buildText() {
-    send(InstanceProtocol::buildRequest);
-    const auto line = connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength),
-                                           UnixSocketClient::Clock::now() + answerPatience);
+    const auto line = ask(InstanceProtocol::buildRequest);
     if (!line) {
         return std::nullopt;
     }
@@ -49,12 +47,19 @@ void RunningCopy::requestTermination() {
     send(InstanceProtocol::terminateRequest);
 }
 
-void RunningCopy::activate() {
-    send(InstanceProtocol::activateRequest);
+bool RunningCopy::activate() {
+    const auto answer = ask(InstanceProtocol::activateRequest);
+    return !answer || QByteArray::fromStdString(*answer + '\n') != InstanceProtocol::endingAnswer;
 }
 
 bool RunningCopy::isTerminated() {
     return connection_.isClosedByPeer();
+}
+
+std::optional<std::string> RunningCopy::ask(const QByteArray& request) {
+    send(request);
+    return connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength),
+                                UnixSocketClient::Clock::now() + answerPatience);
 }
 
 void RunningCopy::send(const QByteArray& request) {

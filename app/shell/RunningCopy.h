@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QByteArray>
 #include <QString>
@@ -21,13 +22,18 @@ public:
     // The copy's build text; nothing when it does not answer.
     std::optional<QString> buildText();
     void requestTermination();
-    void activate();
+    // Asks the copy to come forward. False when it refuses because its end has begun: it then holds the
+    // connection open until that end, as for a quit request. A copy that does not answer counts as one
+    // that comes forward.
+    bool activate();
     // True once the copy's process has ended (its end of the connection is closed).
     bool isTerminated();
 
 private:
     explicit RunningCopy(UnixSocketClient connection) : connection_(std::move(connection)) {}
     void send(const QByteArray& request);
+    // Sends the request and reads its answer line, without its newline; nothing when none comes.
+    std::optional<std::string> ask(const QByteArray& request);
 
     UnixSocketClient connection_;
 };

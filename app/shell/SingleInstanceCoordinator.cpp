@@ -1,6 +1,7 @@
 #include "app/shell/SingleInstanceCoordinator.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -63,19 +64,30 @@ SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const Q
                 .arg(builds.front()));
         return {SingleInstanceVerdict::Kind::standAside, {}, processes.front()};
     }
-    if (const auto newest = SingleInstanceRule::copyToYieldTo(ownBuild, builds)) {
-        copies[*newest]->activate();
-        AppLogger::app().notice(QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(builds[*newest]));
-        return {SingleInstanceVerdict::Kind::yield, {}, processes[*newest]};
+    std::vector<std::unique_ptr<RunningCopy>> awaited;
+    while (const auto newest = SingleInstanceRule::copyToYieldTo(ownBuild, builds)) {
+        const auto index = static_cast<std::ptrdiff_t>(*newest);
+        if (copies[*newest]->activate()) {
+            AppLogger::app().notice(
+                QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(builds[*newest]));
+            return {SingleInstanceVerdict::Kind::yield, {}, processes[*newest]};
+        }
+        AppLogger::app().notice(
+            QStringLiteral("existing Nimbrel instance build=%1 is ending; waiting for its end").arg(builds[*newest]));
+        awaited.push_back(std::move(copies[*newest]));
+        copies.erase(copies.begin() + index);
+        builds.erase(builds.begin() + index);
+        processes.erase(processes.begin() + index);
     }
     if (!copies.empty()) {
-        for (const auto& copy : copies) {
+        for (auto& copy : copies) {
             copy->requestTermination();
+            awaited.push_back(std::move(copy));
         }
         AppLogger::app().notice(
             QStringLiteral("newer Nimbrel build=%1 requested older instance termination").arg(ownBuild));
     }
-    return {SingleInstanceVerdict::Kind::proceed, std::move(copies)};
+    return {SingleInstanceVerdict::Kind::proceed, std::move(awaited)};
 }
 
 Task recheckUntil(std::function<bool()> condition, Duration timeout, TimeSource& clock,
@@ -93,7 +105,7 @@ Task waitForTermination(std::function<bool()> allTerminated, Duration timeout, T
                         std::function<void()> then) {
     return recheckUntil(std::move(allTerminated), timeout, clock, [then = std::move(then)](bool held) {
         if (!held) {
-            AppLogger::app().notice(QStringLiteral("older instance did not exit within takeover timeout"));
+            AppLogger::app().notice(QStringLiteral("other instance did not exit within takeover timeout"));
         }
         then();
     });

@@ -13,11 +13,13 @@ namespace nimbrel::SingleInstanceCoordinator {
 
 // Applies the single-instance rule against the copies listening in `directory` (see
 // InstanceProtocol.h), this process excluded, in process-id order. A copy whose build text is missing
-// or not a decimal integer counts as build 0. When every other copy is older, each is asked to quit
-// and this copy proceeds; otherwise the newest other copy (the first listed among equal builds) is
-// activated and this copy must yield. A copy that `leavesOthersAlone` (a demo or scenario asked for)
-// proceeds only where no other copy answers, and otherwise stands aside for the first without a word to
-// it. Blocks for a moment per copy found.
+// or not a decimal integer counts as build 0. The newest other copy (the first listed among equal
+// builds), when it is as new as this one or newer, is activated and this copy must yield; a copy that
+// refuses, its end begun, is waited for instead, and the rule goes on among the others. When every
+// other copy left is older, each is asked to quit, and this copy proceeds once they and those ending
+// have ended. A copy that `leavesOthersAlone` (a demo or scenario asked for) proceeds only where no
+// other copy answers, and otherwise stands aside for the first without a word to it. Blocks for a
+// moment per copy found.
 SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText,
                                  bool leavesOthersAlone = false);
 
@@ -27,7 +29,7 @@ Task recheckUntil(std::function<bool()> condition, Duration timeout, TimeSource&
                   std::function<void(bool held)> then);
 
 // Re-checks `allTerminated` every 50 ms on `clock` until it holds or `timeout` has passed (then the
-// line "older instance did not exit within takeover timeout" is logged), and then calls `then`.
+// line "other instance did not exit within takeover timeout" is logged), and then calls `then`.
 // Cancelling the task ends it without calling `then`.
 Task waitForTermination(std::function<bool()> allTerminated, Duration timeout, TimeSource& clock,
                         std::function<void()> then);

@@ -12,8 +12,8 @@ namespace nimbrel {
 // The outcome of the single-instance check.
 struct SingleInstanceVerdict {
     enum class Kind {
-        // This copy goes on; `askedToQuit` holds the older copies that were asked to quit (none when
-        // no other copy runs).
+        // This copy goes on once the copies in `awaited` have ended: the older ones, asked to quit, and
+        // those whose end had begun (none when no other copy runs).
         proceed,
         // Another copy is as new or newer and was activated; this copy must quit.
         yield,
@@ -22,7 +22,7 @@ struct SingleInstanceVerdict {
         standAside,
     };
     Kind kind = Kind::proceed;
-    std::vector<std::unique_ptr<RunningCopy>> askedToQuit;
+    std::vector<std::unique_ptr<RunningCopy>> awaited;
     // The process of the copy yielded to or stood aside for.
     pid_t runningCopy = 0;
 };

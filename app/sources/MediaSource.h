@@ -89,6 +89,8 @@ public:
     void perform(const MediaAction& action, ResultHandler onResult = {});
     // Music's favourite of the shown track, flipped; nothing for the streaming player or an unknown state.
     void toggleFavorite();
+    // Whether the player runs, would be started, or why not, whether or not it is enabled.
+    MediaPlayerPresence playerPresence(MediaProviderID player) const;
     // Whether the player runs or would be started, whether or not it is enabled.
     bool canOpenPlayer(MediaProviderID player) const;
     // Brings the player forward, or starts it; nobody waits for it to come.

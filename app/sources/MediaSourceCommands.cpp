@@ -66,13 +66,14 @@ void MediaSource::toggleFavorite() {
     }
 }
 
-bool MediaSource::canOpenPlayer(MediaProviderID player) const {
+MediaPlayerPresence MediaSource::playerPresence(MediaProviderID player) const {
     affinity_.check();
     const auto provider = providers_.find(player);
-    if (provider == providers_.end()) {
-        return false;
-    }
-    const MediaPlayerPresence presence = provider->second->presence();
+    return provider != providers_.end() ? provider->second->presence() : MediaPlayerPresence::unknown;
+}
+
+bool MediaSource::canOpenPlayer(MediaProviderID player) const {
+    const MediaPlayerPresence presence = playerPresence(player);
     return presence == MediaPlayerPresence::running || presence == MediaPlayerPresence::startable;
 }
 

@@ -138,7 +138,8 @@ void TimerSource::announce(Duration peekDuration) {
     emit(hub_.currentContent(), HUDPriority::normal, peekDuration);
 }
 
-// A failed write is not reported: the hub holds the right state and the next change writes again.
+// A failed write changes nothing here (the persistence logs it once): the hub holds the right state and the
+// next change writes again.
 void TimerSource::applyTransition(const TimerSnapshot& snapshot) {
     hub_.setSnapshot(snapshot);
     refreshRemaining();

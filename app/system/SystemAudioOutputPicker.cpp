@@ -72,7 +72,7 @@ void SystemAudioOutputPicker::present(const SystemAudioControlState& state, cons
             QAction* const action = popup->addAction(literalTitle(QString::fromStdString(item.title)));
             action->setCheckable(true);
             action->setChecked(item.checked);
-            action->setEnabled(item.enabled);
+            action->setEnabled(!item.dimmed());
             if (item.id) {
                 connect(action, &QAction::triggered, this, [this, id = *item.id] { choose(id); });
             }

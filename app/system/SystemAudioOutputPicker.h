@@ -11,7 +11,8 @@ namespace nimbrel {
 
 // The audio output picker: a pop-up of the outputs that always shows the output read back from the
 // sound server. Picking another output calls `onSelect` and leaves the button showing the old one until
-// the service publishes the switch. Names are plain text ("&" shown as it is).
+// the service publishes the switch. Its menu draws the current output with its check as chosen (picking it
+// does nothing) and dims the outputs that cannot be picked. Names are plain text ("&" shown as it is).
 class SystemAudioOutputPicker final : public QPushButton {
     Q_OBJECT
 public:

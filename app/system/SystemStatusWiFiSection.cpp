@@ -1,5 +1,6 @@
 // The System page's Wi-Fi section (its row, the network availability line, the administrator hint and
 // the failure notice) and the status group of Power and Focus.
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -132,12 +133,26 @@ void SystemStatusView::showWiFi() {
     const bool busy = wifi.phase == SystemControlPhase::loading() ||
                       wifi.operation == SystemControlOperation::pending();
     const bool enabled = wifi.phase == SystemControlPhase::ready() && wifi.canToggle;
-    wifiBusy_->setVisible(busy);
-    wifiPowerButton_->setVisible(!busy && wifi.power == SystemWiFiPower::off);
+    const bool showsPowerButton = !busy && wifi.power == SystemWiFiPower::off;
+    const bool showsSwitch = !busy && on;
+    QWidget* const focused = QApplication::focusWidget();
+    const bool rowHadFocus = focused == wifiBusy_ || focused == wifiPowerButton_ || focused == wifiSwitch_;
     wifiPowerButton_->setEnabled(enabled);
-    wifiSwitch_->setVisible(!busy && on);
-    wifiSwitch_->setOn(on);
     wifiSwitch_->setEnabled(enabled);
+    wifiSwitch_->setOn(on);
+    // The row's control that comes (the spinner while Wi-Fi turns, then the power button or the switch)
+    // shows and takes the keyboard focus before the one that goes hides, which would hand it on to the
+    // page's next control: the keys stay on the row.
+    QWidget* coming = busy ? static_cast<QWidget*>(wifiBusy_) : nullptr;
+    if (showsSwitch) coming = wifiSwitch_;
+    if (showsPowerButton) coming = wifiPowerButton_;
+    if (coming != nullptr) {
+        coming->setVisible(true);
+        if (rowHadFocus) coming->setFocus(Qt::OtherFocusReason);
+    }
+    wifiBusy_->setVisible(busy);
+    wifiPowerButton_->setVisible(showsPowerButton);
+    wifiSwitch_->setVisible(showsSwitch);
     wifiSwitch_->setAccessibleDescription(state);
     administratorHint_->setVisible(wifi.requiresAdministrator);
     showFailures();

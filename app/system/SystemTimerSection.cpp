@@ -34,16 +34,6 @@ namespace SectionPresentation = SystemTimerSectionPresentation;
 using SectionContent = SystemTimerSectionContent;
 using TimerPhase = TimerSnapshot::Phase;
 
-// The first control of `content` that Tab stops at takes the focus.
-void focusFirstControl(QWidget& content) {
-    for (QWidget* const control : content.findChildren<QWidget*>()) {
-        if (isTabStop(*control)) {
-            control->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-}
-
 QString timerText(std::string_view english) {
     return NimbrelLocalization::text(english);
 }
@@ -197,7 +187,7 @@ void SystemTimerSection::rebuild(bool compact) {
     body_->setMinimumHeight(wholePoints(28 * contentScale(scale)));
     layout_->addWidget(body_);
     body_->show();
-    if (hadFocus) focusFirstControl(*body_);
+    if (hadFocus) focusFirstTabStop(*body_);
     // The editor opens below the presets, maybe below what a tall page shows: the page brings it in.
     if (shown_.content == SectionContent::editor) RevealRequest::send(*body_);
     if (compact || !hasNarrowArrangement(shown_.content)) return;

@@ -1,5 +1,6 @@
 #include "app/today/AgendaView.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
+#include "app/design/TabStop.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/HUDStore.h"
 #include "app/today/AgendaEventChip.h"
@@ -176,11 +178,7 @@ void AgendaView::formClosed() {
 }
 
 void AgendaView::buildCalendar() {
-    if (calendar_ != nullptr) {
-        // A button being clicked (or the form that closes itself) may be in what goes: delete it later.
-        calendar_->hide();
-        calendar_->deleteLater();
-    }
+    QWidget* const gone = calendar_;
     form_ = nullptr;
     status_ = nullptr;
     chips_.clear();
@@ -221,6 +219,21 @@ void AgendaView::buildCalendar() {
     }
     layout_->insertWidget(0, calendar_);
     refreshControls();
+    if (gone == nullptr) return;
+    // A focus in the part that goes (the form saved or cancelled from the keyboard) passes to the new
+    // part before the old one hides, which would hand it on to any next control: to the quick-add button
+    // where it shows, else to the part's first control.
+    if (gone->isAncestorOf(QApplication::focusWidget())) {
+        calendar_->show();
+        if (quickAddButton_ != nullptr && isTabStop(*quickAddButton_)) {
+            quickAddButton_->setFocus(Qt::OtherFocusReason);
+        } else {
+            focusFirstTabStop(*calendar_);
+        }
+    }
+    // A button being clicked (or the form that closes itself) may be in what goes: delete it later.
+    gone->hide();
+    gone->deleteLater();
 }
 
 QWidget* AgendaView::buildControls(QWidget* parent) {

@@ -45,7 +45,8 @@ constexpr SettingsKeyword generalKeywords[]{{"Launch at login", "Autostart", "st
                                             {"Custom island alerts", "Desktop integration"},
                                             {"Activity alerts"},
                                             {"Timer completion"},
-                                            {"Headphone connection alerts", "Activity alerts"}};
+                                            {"Headphone connection alerts", "Activity alerts"},
+                                            {"Tray icon", "", "indicator notification area"}};
 constexpr SettingsKeyword appearanceKeywords[]{
     "Accent",      "Animation",       {"Size", "", "scale zoom"}, "Contrast outline",  "Wallpaper",
     "System page", "Show headphones", "Show computer status",     "Show timer presets"};

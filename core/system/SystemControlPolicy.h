@@ -24,7 +24,12 @@ struct SystemAudioOutputMenuItem {
     // Absent for the placeholder.
     std::optional<std::string> id;
     bool checked = false;
+    // Picking it asks for a switch.
     bool enabled = false;
+
+    // Drawn as unavailable: it cannot be picked and is not the current output, which is drawn as chosen
+    // (picking it again asks for nothing).
+    bool dimmed() const { return !enabled && !checked; }
 
     bool operator==(const SystemAudioOutputMenuItem&) const = default;
 };

@@ -2,26 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <string>
+#include <algorithm>
 #include <string_view>
 #include <system_error>
-#include <utility>
 
 #include "platform/files/LocalFileSystemClient.h"
 
 namespace nimbrel {
 namespace {
-
-// A path in the zone folder as a zone's name: the trees of the same zones counted without and with leap
-// seconds ("posix/Europe/Berlin", "right/Europe/Berlin") name them as the folder's root does.
-std::string zoneName(const std::filesystem::path& inFolder) {
-    auto part = inFolder.begin();
-    if (*part == "posix" || *part == "right") {
-        const std::filesystem::path prefix = *part;
-        if (++part != inFolder.end()) return inFolder.lexically_relative(prefix).string();
-    }
-    return inFolder.string();
-}
 
 std::optional<std::string> contentOf(const std::filesystem::path& file) {
     FileSystemClient::ReadResult read = LocalFileSystemClient().read(file, TimeZoneNameResolver::maximumZoneFileSize);
@@ -29,12 +17,10 @@ std::optional<std::string> contentOf(const std::filesystem::path& file) {
     return std::move(read.bytes);
 }
 
-// The name of the regular file in the folder with the bytes of `file`, the first by name. The folder's
-// links are not followed: each zone is looked at under its own name, once. The leap-second tree holds other
-// bytes than the zones it is named after and is passed over, as is a "posix" tree of copies.
-std::optional<std::string> nameByContent(const std::filesystem::path& file, const std::filesystem::path& folder) {
-    const std::optional<std::string> bytes = contentOf(file);
-    if (!bytes) return std::nullopt;
+// The name of the regular file in the folder that holds `bytes`, the first by name. The folder's links are not
+// followed: each zone is looked at under its own name, once. The leap-second tree holds other bytes than the
+// zones it is named after and is passed over, as is a "posix" tree of copies.
+std::optional<std::string> nameByContent(const std::string& bytes, const std::filesystem::path& folder) {
     std::optional<std::string> found;
     std::error_code error;
     std::filesystem::recursive_directory_iterator entry(
@@ -47,7 +33,7 @@ std::optional<std::string> nameByContent(const std::filesystem::path& file, cons
         }
         std::error_code statusError;
         if (entry->is_symlink(statusError) || !entry->is_regular_file(statusError) ||
-            entry->file_size(statusError) != bytes->size() || statusError) {
+            entry->file_size(statusError) != bytes.size() || statusError) {
             continue;
         }
         if (found && !(inFolder.string() < *found)) continue;
@@ -86,23 +72,51 @@ std::filesystem::path TimeZoneNameResolver::fileOf(const char* tz, const char* t
     return (tzdir && *tzdir != '\0' ? std::filesystem::path(tzdir) : folder_) / value;
 }
 
-TimeZoneNameResolver::Resolution TimeZoneNameResolver::resolve(const char* tz, const char* tzdir) const {
-    Resolution resolution{.name = std::nullopt, .file = fileOf(tz, tzdir), .byContent = false};
+std::vector<std::string> TimeZoneNameResolver::placesOf(const std::filesystem::path& file, const char* tzdir) const {
+    std::vector<std::filesystem::path> folders;
     std::error_code error;
-    const std::filesystem::path target = std::filesystem::canonical(resolution.file, error);
-    if (error || !std::filesystem::is_regular_file(target, error)) return resolution;
-    const std::filesystem::path folder = std::filesystem::canonical(folder_, error);
-    if (error) return resolution;
-    const std::filesystem::path inFolder = target.lexically_relative(folder);
-    if (!inFolder.empty() && *inFolder.begin() != "..") {
-        resolution.name = zoneName(inFolder);
-    } else {
-        resolution.byContent = true;
-        const std::string copy = copyIdentity(target);
-        if (copy.empty()) return resolution;
-        if (!copyNamed_ || copyNamed_->first != copy) copyNamed_.emplace(copy, nameByContent(target, folder));
-        resolution.name = copyNamed_->second;
+    for (const std::filesystem::path& folder :
+         {tzdir && *tzdir != '\0' ? std::filesystem::path(tzdir) : std::filesystem::path(), folder_}) {
+        if (folder.empty()) continue;
+        std::filesystem::path found = std::filesystem::canonical(folder, error);
+        if (!error) folders.push_back(std::move(found));
     }
+    std::vector<std::string> places;
+    std::filesystem::path step = std::filesystem::absolute(file, error);
+    for (int links = 0; !error && links <= mostLinks; ++links) {
+        const std::filesystem::path placed = std::filesystem::canonical(step.parent_path(), error) / step.filename();
+        if (error) break;
+        for (const std::filesystem::path& folder : folders) {
+            const std::string place = placed.lexically_relative(folder).string();
+            if (!place.empty() && !place.starts_with("..") &&
+                std::find(places.begin(), places.end(), place) == places.end()) {
+                places.push_back(place);
+            }
+        }
+        if (!std::filesystem::is_symlink(placed, error) || error) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(placed, error);
+        step = target.is_absolute() ? target : placed.parent_path() / target;
+    }
+    return places;
+}
+
+TimeZoneNameResolver::Resolution TimeZoneNameResolver::resolve(const char* tz, const char* tzdir) const {
+    Resolution resolution{.name = std::nullopt, .file = fileOf(tz, tzdir), .byContent = false, .bytes = std::nullopt};
+    resolution.bytes = contentOf(resolution.file);
+    if (!resolution.bytes) return resolution;
+    for (const std::string& place : placesOf(resolution.file, tzdir)) {
+        if (contentOf(folder_ / place) == resolution.bytes) {
+            resolution.name = place;
+            return resolution;
+        }
+    }
+    resolution.byContent = true;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(folder_, error);
+    const std::string copy = copyIdentity(resolution.file);
+    if (error || copy.empty()) return resolution;
+    if (!copyNamed_ || copyNamed_->first != copy) copyNamed_.emplace(copy, nameByContent(*resolution.bytes, folder));
+    resolution.name = copyNamed_->second;
     return resolution;
 }
 

@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "core/text/OutsideText.h"
 #include "platform/eds/EdsLibraries.h"
 
 namespace nimbrel {
+
+namespace {
+
+// The store's occurrences start and end at whole seconds, which every date reads back.
+WallInstant edsInstantOf(Date date) {
+    return WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate).value_or(WallInstant{});
+}
+
+}  // namespace
 
 void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window) {
     for (GObjectPointer<ICalComponent>& object : objects) {
@@ -22,26 +33,72 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
 void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window) {
     auto entry = held_.find(key);
     if (entry == held_.end() && held_.size() >= maximumObjects) return;
-    EdsObjectOccurrences read = objectOccurrences(object.get(), window);
+    EdsObjectOccurrences read = objectOccurrences(object.get(), window, latestStart_);
     // An event with nothing in the window (the view reaches beyond it) takes no room; a changed occurrence
     // is kept wherever it moved, as it stands in for the one its series gives.
     if (key.second.empty() && read.events.empty() && !read.cutAt) {
         if (entry != held_.end()) erase(entry);
         return;
     }
-    const std::size_t before = entry != held_.end() ? entry->second.read.events.size() : 0;
-    const std::size_t room = maximumOccurrences - (occurrences_ - before);
-    if (read.events.size() > room) read.events.resize(room);
-    occurrences_ = occurrences_ - before + read.events.size();
-    if (entry == held_.end()) entry = held_.emplace(std::move(key), Held{}).first;
+    if (entry == held_.end()) {
+        entry = held_.emplace(std::move(key), Held{}).first;
+    } else {
+        uncount(entry);
+    }
     Held& held = entry->second;
     held.object = read.cutAt ? std::move(object) : nullptr;
     held.read = std::move(read);
+    const auto earlier = [](const CalendarStoreEvent& one, const CalendarStoreEvent& other) {
+        return one.startDate.secondsSinceReferenceDate < other.startDate.secondsSinceReferenceDate;
+    };
+    std::vector<CalendarStoreEvent>& events = held.read.events;
+    if (!std::is_sorted(events.begin(), events.end(), earlier)) std::stable_sort(events.begin(), events.end(), earlier);
+    count(entry);
+    trim();
 }
 
-void EdsCalendarOccurrences::erase(std::map<ObjectKey, Held>::iterator entry) {
-    occurrences_ -= entry->second.read.events.size();
+void EdsCalendarOccurrences::erase(Entries::iterator entry) {
+    uncount(entry);
     held_.erase(entry);
+}
+
+bool EdsCalendarOccurrences::LatestOrder::operator()(const Latest& one, const Latest& other) const {
+    if (one.first != other.first) return one.first < other.first;
+    return std::less<const ObjectKey*>()(&one.second->first, &other.second->first);
+}
+
+void EdsCalendarOccurrences::uncount(Entries::iterator entry) {
+    const std::vector<CalendarStoreEvent>& events = entry->second.read.events;
+    if (events.empty()) return;
+    occurrences_ -= events.size();
+    latest_.erase({edsInstantOf(events.back().startDate), entry});
+}
+
+void EdsCalendarOccurrences::count(Entries::iterator entry) {
+    const std::vector<CalendarStoreEvent>& events = entry->second.read.events;
+    if (events.empty()) return;
+    occurrences_ += events.size();
+    latest_.insert({edsInstantOf(events.back().startDate), entry});
+}
+
+// One occurrence at a time, so that a trim costs the occurrences it leaves out.
+void EdsCalendarOccurrences::trim() {
+    if (occurrences_ <= maximumOccurrences) return;
+    while (occurrences_ > maximumOccurrences) {
+        const Entries::iterator entry = std::prev(latest_.end())->second;
+        uncount(entry);
+        Held& held = entry->second;
+        held.read.events.pop_back();
+        // What it held beyond is left out, and read again only from the store.
+        held.read.cutAt.reset();
+        held.object.reset();
+        if (held.read.events.empty() && entry->first.second.empty()) {
+            held_.erase(entry);
+        } else {
+            count(entry);
+        }
+    }
+    latestStart_ = std::prev(latest_.end())->first;
 }
 
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
@@ -60,17 +117,31 @@ void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
     }
 }
 
-void EdsCalendarOccurrences::readCutEventsAgain(const EdsEventWindow& window) {
-    for (auto& [key, held] : held_) {
-        if (!held.read.cutAt || window.from < *held.read.cutAt) continue;
+void EdsCalendarOccurrences::readFrom(const EdsEventWindow& window) {
+    std::vector<ObjectKey> cut;
+    for (auto entry = held_.begin(); entry != held_.end();) {
+        Held& held = entry->second;
+        if (held.read.cutAt && !(window.from < *held.read.cutAt)) cut.push_back(entry->first);
+        uncount(entry);
+        std::vector<CalendarStoreEvent>& events = held.read.events;
+        std::erase_if(events,
+                      [&](const CalendarStoreEvent& event) { return !(window.from < edsInstantOf(event.endDate)); });
+        if (entry->first.second.empty() && events.empty() && !held.read.cutAt) {
+            entry = held_.erase(entry);
+        } else {
+            count(entry);
+            ++entry;
+        }
+    }
+    for (ObjectKey& key : cut) {
+        const auto entry = held_.find(key);
         // Read from its object again, which it keeps while it stays cut short.
-        GObjectPointer<ICalComponent> object = std::move(held.object);
-        put(key, std::move(object), window);
+        if (entry != held_.end()) put(std::move(key), std::move(entry->second.object), window);
     }
 }
 
 std::optional<WallInstant> EdsCalendarOccurrences::nextCut() const {
-    std::optional<WallInstant> earliest;
+    std::optional<WallInstant> earliest = latestStart_;
     for (const auto& [key, held] : held_) {
         if (held.read.cutAt && (!earliest || *held.read.cutAt < *earliest)) earliest = held.read.cutAt;
     }
@@ -103,8 +174,10 @@ void EdsCalendarOccurrences::forEach(const std::function<void(const CalendarStor
 }
 
 void EdsCalendarOccurrences::clear() {
+    latest_.clear();
     held_.clear();
     occurrences_ = 0;
+    latestStart_.reset();
 }
 
 }  // namespace nimbrel

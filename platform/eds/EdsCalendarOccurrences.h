@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,13 +20,18 @@ namespace nimbrel {
 // What the view of one event calendar has given, kept as the view changes: the occurrences of each of its
 // objects in the window (not the objects themselves), so that a change costs the work of the objects it
 // names, whatever the calendar holds. An event cut short by its bound keeps its object, to be read again
-// from a later moment; an event with no occurrence in the window is not kept. Bounded: at most
-// `maximumObjects` objects and `maximumOccurrences` occurrences in all; what comes beyond is left out.
-// Used on the store session's thread.
+// from a later moment; an event with no occurrence in the window is not kept. Bounded: of all its objects'
+// occurrences the `maximumOccurrences` that start first, whatever order the objects come in or change in
+// (the latest held go first, one at a time, each object's latest known); once some were left out, no
+// later one is read, and when fewer are held again (an object removed or changed, the moment read from
+// passed) the calendar is to be read again (`leftOutMayReturn`), as the objects left out are not kept. At
+// most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences standing in
+// for one outside the window can fill them: an object beyond them is left out. Used on the store session's
+// thread.
 class EdsCalendarOccurrences {
 public:
-    static constexpr std::size_t maximumObjects = 10'000;
     static constexpr std::size_t maximumOccurrences = EarliestOccurrences::maximumPerWindow;
+    static constexpr std::size_t maximumObjects = 2 * maximumOccurrences;
     // An object: its event's identifier, and the changed occurrence it is (empty for the event itself).
     using ObjectKey = std::pair<std::string, std::string>;
 
@@ -33,9 +39,14 @@ public:
     void change(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window);
     // Removes the objects named; a key without a changed occurrence names the event with all of them.
     void remove(const std::vector<ObjectKey>& keys);
-    // Reads again, from `window.from`, the events cut short whose last occurrence kept starts by then.
-    void readCutEventsAgain(const EdsEventWindow& window);
-    // The start of the earliest last occurrence of an event cut short; none when none was.
+    // Leaves out the occurrences that end by `window.from`, and reads again from then the events cut short
+    // whose last occurrence kept starts by then.
+    void readFrom(const EdsEventWindow& window);
+    // Some occurrences were left out for the bound, and fewer than it are held: those left out may be among
+    // the first, and only the store holds their objects.
+    bool leftOutMayReturn() const { return latestStart_ && occurrences_ < maximumOccurrences; }
+    // The start of the earliest last occurrence of an event cut short, or of the latest occurrence held once
+    // some were left out for the bound; none when nothing was cut.
     std::optional<WallInstant> nextCut() const;
     // Adds every occurrence held to `found`, a changed occurrence standing in for the occurrence of its series
     // that starts at its recurrence instant.
@@ -48,15 +59,36 @@ public:
 
 private:
     struct Held {
+        // Its occurrences in order of their starts.
         EdsObjectOccurrences read;
-        // Kept while its occurrences were cut short.
+        // Kept while its occurrences were cut short by the event's bound.
         GObjectPointer<ICalComponent> object;
     };
-    void put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window);
-    void erase(std::map<ObjectKey, Held>::iterator entry);
+    using Entries = std::map<ObjectKey, Held>;
+    // The start of an object's latest occurrence held, and the object.
+    using Latest = std::pair<WallInstant, Entries::iterator>;
+    // By start, then by object.
+    struct LatestOrder {
+        bool operator()(const Latest& one, const Latest& other) const;
+    };
 
-    std::map<ObjectKey, Held> held_;
+    void put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window);
+    void erase(Entries::iterator entry);
+    // Takes the object's occurrences out of the count and the latest, before they change; `count` puts them
+    // back.
+    void uncount(Entries::iterator entry);
+    void count(Entries::iterator entry);
+    // Leaves out the latest held until `maximumOccurrences` are, and the objects left without occurrences
+    // that stand in for none.
+    void trim();
+
+    Entries held_;
     std::size_t occurrences_ = 0;
+    // Of each object that holds occurrences, in order: the last is the latest occurrence held.
+    std::set<Latest, LatestOrder> latest_;
+    // Once occurrences were left out for the bound: the latest start held. None left out starts earlier,
+    // and none held later.
+    std::optional<WallInstant> latestStart_;
 };
 
 }  // namespace nimbrel

@@ -56,6 +56,16 @@ ICalTimezone* edsZoneNamed(const std::string& name) {
     return zone ? zone : eds().i_cal_timezone_get_utc_timezone();
 }
 
+GObjectPointer<ICalTimezone> edsZoneDefined(const std::string& definition) {
+    if (!definition.starts_with("BEGIN:VTIMEZONE")) return nullptr;
+    const GObjectPointer<ICalComponent> component{eds().i_cal_component_new_from_string(definition.c_str())};
+    if (!component) return nullptr;
+    GObjectPointer<ICalTimezone> zone{eds().i_cal_timezone_new()};
+    // The zone takes the component's own part: the component's wrapper is let go on its own.
+    if (!zone || eds().i_cal_timezone_set_component(zone.get(), component.get()) == 0) return nullptr;
+    return zone;
+}
+
 GObjectPointer<ICalComponent> edsNewEvent(const ValidatedCalendarDraft& draft, ICalTimezone* dayZone) {
     GObjectPointer<ICalComponent> component{eds().i_cal_component_new_vevent()};
     gchar* uid = eds().e_util_generate_uid();

@@ -26,6 +26,10 @@ std::string edsEventQuery(WallInstant start, WallInstant end);
 // not know.
 ICalTimezone* edsZoneNamed(const std::string& name);
 
+// A zone of its own from an iCalendar definition (a VTIMEZONE); null for text that is none, or that libical
+// cannot read as one.
+GObjectPointer<ICalTimezone> edsZoneDefined(const std::string& definition);
+
 // A new event of the draft, with a new identifier: the dates of an all-day event are its days in `dayZone`,
 // times are written in UTC.
 GObjectPointer<ICalComponent> edsNewEvent(const ValidatedCalendarDraft& draft, ICalTimezone* dayZone);

@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
+
 #include "core/text/OutsideText.h"
+#include "platform/AppLogger.h"
 #include "platform/eds/EdsCalendarRecords.h"
 #include "platform/eds/EdsEventOccurrences.h"
 #include "platform/eds/EdsLibraries.h"
@@ -27,42 +30,6 @@ constexpr const char* edsAllTasksQuery = "#t";
 
 // Why a calendar whose connection ends again and again is unreadable.
 constexpr const char* keepsStoppingReason = "the calendar service keeps stopping";
-
-struct EdsSaveRequest {
-    WeakReference<EdsCalendarSession> session;
-    CalendarStoreEvent event;
-    std::function<void(CalendarStoreClient::SaveResult)> answer;
-};
-
-void edsSaved(GObject* client, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<EdsSaveRequest> request(static_cast<EdsSaveRequest*>(data));
-    gchar* uid = nullptr;
-    GError* error = nullptr;
-    const bool saved = eds().e_cal_client_create_object_finish(edsCalClient(client), result, &uid, &error);
-    g_clear_error(&error);
-    if (saved && uid) request->event.eventIdentifier = request->event.calendarItemIdentifier = std::string(uid);
-    g_free(uid);
-    if (!request->session.get()) return;
-    if (saved) {
-        request->answer(std::move(request->event));
-    } else {
-        request->answer(CalendarStoreClient::SaveFailure{});
-    }
-}
-
-struct EdsCompletionRequest {
-    WeakReference<EdsCalendarSession> session;
-    GObjectPointer<ECalComponent> task;
-    std::function<void(bool)> answer;
-};
-
-void edsCompleted(GObject* client, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<EdsCompletionRequest> request(static_cast<EdsCompletionRequest*>(data));
-    GError* error = nullptr;
-    const bool modified = eds().e_cal_client_modify_object_finish(edsCalClient(client), result, &error) != FALSE;
-    g_clear_error(&error);
-    if (request->session.get()) request->answer(modified);
-}
 
 // Whether the store's copy of the calendar never held anything: its revision is set at its first change.
 bool edsCopyNeverFilled(ECalClient* client) {
@@ -151,12 +118,13 @@ void EdsCalendarSession::letGo(GObjectPointer<Object>& object) {
 EdsCalendarSession::~EdsCalendarSession() {
     lifetime_.end();
     gio().g_cancellable_cancel(cancellable_.get());
-    for (GSource* source : {publishing_, releasing_, reconnecting_}) {
+    for (GSource* source : {publishing_, releasing_}) {
         if (!source) continue;
         g_source_destroy(source);
         g_source_unref(source);
     }
-    publishing_ = releasing_ = reconnecting_ = nullptr;
+    publishing_ = releasing_ = nullptr;
+    registryRetry_.stop();
     dropRegistry();
     letGo(sharedRegistry_);
     std::exchange(letGo_, {}).clear();
@@ -168,8 +136,9 @@ void EdsCalendarSession::start() {
     registryClient_->start();
 }
 
-void EdsCalendarSession::useTimeZone(const std::string& name) {
-    zone_ = edsZoneNamed(name);
+void EdsCalendarSession::useTimeZone(const std::string& zone) {
+    definedZone_ = edsZoneDefined(zone);
+    zone_ = definedZone_ ? definedZone_.get() : edsZoneNamed(zone);
 }
 
 // A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile
@@ -186,47 +155,32 @@ void EdsCalendarSession::registryLeft() {
         gio().disconnectAll(registry_.get(), this);
         letGo(registry_);
     }
+    // Connected again through the registry that answers.
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
             endConnection(collection, keepsStoppingReason, true);
+            collection.reconnecting.stop();
             letGo(collection.source);
         }
     }
+    AppLogger::sources().notice(
+        QStringLiteral("calendar store: its registry left the session bus; asking for it again"));
     registryReturning_ = true;
     changedBoth();
     connectRegistry();
 }
 
-// Calendars and task lists without a client (their backend died, their client could not be had) are
-// connected.
+// Someone started the factory: the calendars and task lists that wait after one end in a row at most are
+// connected at once; one that keeps ending waits out its pause.
 void EdsCalendarSession::connectWaitingCollections() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            if (collection.source && !collection.client && !collection.connecting()) {
+            if (collection.source && collection.connection.connectsWhenFactoryAppears()) {
                 connectCollection(kind, id, collection);
             }
         }
         changed(kind);
     }
-}
-
-// While the registry is away, it is asked for again (which may start it); otherwise the calendars and task
-// lists without a client are connected.
-void EdsCalendarSession::reconnectLater() {
-    if (reconnecting_) return;
-    reconnecting_ = g_timeout_source_new(reconnectPauseMs_);
-    g_source_set_callback(reconnecting_, reconnect, this, nullptr);
-    g_source_attach(reconnecting_, context_);
-    reconnectPauseMs_ = std::min(2 * reconnectPauseMs_, longestReconnectPauseMs);
-}
-
-// Destroyed with the session, so that it never runs after it.
-gboolean EdsCalendarSession::reconnect(gpointer data) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    g_source_unref(std::exchange(session->reconnecting_, nullptr));
-    session->connectRegistry();
-    session->connectWaitingCollections();
-    return G_SOURCE_REMOVE;
 }
 
 void EdsCalendarSession::connectRegistry() {
@@ -269,7 +223,11 @@ void EdsCalendarSession::registryAnswered(GObjectPointer<ESourceRegistry> regist
                          .unavailableDetail = returning ? "the calendar service left the session bus"
                                                         : "no calendar service on the session bus"};
         changedBoth();
-        reconnectLater();
+        const unsigned pauseMs = registryPause_.next();
+        AppLogger::sources().notice(
+            QStringLiteral("calendar store: its registry could not be had; asking for it again in %1 s")
+                .arg(pauseMs / 1000));
+        registryRetry_.start(context_, pauseMs, [this] { connectRegistry(); });
         return;
     }
     availability_.answered = true;
@@ -278,7 +236,7 @@ void EdsCalendarSession::registryAnswered(GObjectPointer<ESourceRegistry> regist
         return;
     }
     availability_.unavailableDetail.reset();
-    reconnectPauseMs_ = firstReconnectPauseMs;
+    registryPause_.startOver();
     leftDefaultCalendarID_.reset();
     if (!sharedRegistry_) sharedRegistry_ = retained(registry.get());
     registry_ = std::move(registry);
@@ -331,12 +289,14 @@ void EdsCalendarSession::followSources(Kind kind) {
 }
 
 void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
+    collection.reconnecting.stop();
     followServerSync(kind, collection);
-    collection.clientRequest = ++requests_;
+    const std::uint64_t request = ++requests_;
+    collection.connection.connect(request);
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
     eds().e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
-                               new Pending{lifetime_.weak(), kind, id, collection.clientRequest, factoryDepartures_});
+                               new Pending{lifetime_.weak(), kind, id, request, factoryDepartures_});
 }
 
 // A calendar whose source names a web address (a calendar on the web, or on a CalDAV server) is one that
@@ -439,23 +399,41 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
 void EdsCalendarSession::requestFailed(const Pending& pending, Collection& collection, std::string reason,
                                        bool unanswered) {
     const bool factoryLeft = pending.factoryDepartures != factoryDepartures_;
-    dropBrokenClient(pending.kind, collection, factoryLeft ? keepsStoppingReason : std::move(reason),
+    dropBrokenClient(pending.kind, pending.id, collection, factoryLeft ? keepsStoppingReason : std::move(reason),
                      unanswered || factoryLeft);
 }
 
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
-void EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
-    collection.clientRequest = 0;
+EdsCollectionConnection::Retry EdsCalendarSession::endConnection(Collection& collection, std::string reason,
+                                                                 bool ended) {
     stopFollowingServerSync(collection);
     closeView(collection);
     dropClient(collection);
-    if (!ended || ++collection.endsInARow > maximumEndsInARow) collection.failure = std::move(reason);
+    return collection.connection.end(std::move(reason), ended);
 }
 
-void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection, std::string reason, bool ended) {
-    endConnection(collection, std::move(reason), ended);
+// Each end and failure is one line of the log, with the pause after it.
+void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Collection& collection, std::string reason,
+                                          bool ended) {
+    const QString why = AppLogger::privateValue(QString::fromStdString(reason));
+    const EdsCollectionConnection::Retry retry = endConnection(collection, std::move(reason), ended);
+    AppLogger::sources().notice(
+        QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
+            .arg(kind == Kind::events ? QStringLiteral("calendar") : QStringLiteral("task list"),
+                 AppLogger::privateValue(QString::fromStdString(id)),
+                 ended ? QStringLiteral("ended") : QStringLiteral("failed"), why,
+                 ended ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
+            .arg(retry.pauseMs / 1000));
+    collection.reconnecting.start(context_, retry.pauseMs, [this, kind, id] {
+        Collections& held = collections(kind);
+        const auto found = held.find(id);
+        if (found != held.end() && found->second.source &&
+            found->second.connection.stage() == EdsCollectionConnection::Stage::waiting) {
+            connectCollection(kind, id, found->second);
+            changed(kind);
+        }
+    });
     changed(kind);
-    reconnectLater();
 }
 
 // The backend went away: what its collection held goes until it is connected again.
@@ -466,7 +444,7 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
             session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
-        session.dropBrokenClient(kind, entry->second, keepsStoppingReason, true);
+        session.dropBrokenClient(kind, entry->first, entry->second, keepsStoppingReason, true);
     });
 }
 
@@ -482,13 +460,13 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     if (!session || cancelled) return;
     Collections& held = session->collections(pending->kind);
     const auto found = held.find(pending->id);
-    if (found == held.end() || found->second.clientRequest != pending->request) {
+    if (found == held.end() || !found->second.connection.awaitsClient(pending->request)) {
         session->letGo(client);
         return;
     }
     Collection& collection = found->second;
-    collection.clientRequest = 0;
     if (!client) return session->requestFailed(*pending, collection, std::move(reason), unanswered);
+    collection.connection.clientHeld();
     collection.client.reset(edsCalClient(client.release()));
     gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
     gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
@@ -517,11 +495,23 @@ void EdsCalendarSession::followEvents(WallInstant start, WallInstant end, WallIn
 void EdsCalendarSession::readFrom(WallInstant from) {
     if (!(from_ < from)) return;
     from_ = from;
+    // Each view opened anew may run other callbacks of this thread that change the calendars: go by their ids.
+    std::vector<std::string> ids;
     for (auto& [id, calendar] : calendars_) {
-        if (calendar.view) calendar.occurrences.readCutEventsAgain(eventWindow(id, calendar));
+        if (!calendar.view) continue;
+        calendar.occurrences.readFrom(eventWindow(id, calendar));
+        ids.push_back(id);
+    }
+    for (const std::string& id : ids) {
+        if (const auto found = calendars_.find(id); found != calendars_.end()) readAgainIfLeftOut(id, found->second);
     }
     eventLists_.changedAll();
     changed(Kind::events);
+}
+
+// Its occurrences left out for the bound may now be among the first: only the store holds their objects.
+void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, Collection& calendar) {
+    if (calendar.viewComplete() && calendar.occurrences.leftOutMayReturn()) openView(Kind::events, id);
 }
 
 EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const Collection& calendar) const {
@@ -554,19 +544,19 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
         if (!window_) return;
         query = edsEventQuery(window_->first, window_->second);
     }
-    eds().e_cal_client_get_view(
-        collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
-        new Pending{lifetime_.weak(), kind, id, collection.viewRequest = ++requests_, factoryDepartures_});
+    const std::uint64_t request = ++requests_;
+    collection.connection.openView(request);
+    eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
+                                new Pending{lifetime_.weak(), kind, id, request, factoryDepartures_});
 }
 
 // The view ends on the store's side when it is released.
 void EdsCalendarSession::closeView(Collection& collection) {
-    collection.viewRequest = 0;
+    collection.connection.viewClosed();
     if (collection.view) {
         gio().disconnectAll(collection.view.get(), this);
         letGo(collection.view);
     }
-    collection.viewComplete = false;
     collection.components.clear();
     collection.occurrences.clear();
 }
@@ -585,12 +575,11 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     if (!session || cancelled) return;
     Collections& held = session->collections(pending->kind);
     const auto found = held.find(pending->id);
-    if (found == held.end() || found->second.viewRequest != pending->request) {
+    if (found == held.end() || !found->second.connection.awaitsView(pending->request)) {
         session->letGo(view);
         return;
     }
     Collection& collection = found->second;
-    collection.viewRequest = 0;
     if (!view) {
         session->requestFailed(*pending, collection, std::move(reason), unanswered);
         return;
@@ -630,6 +619,7 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
         view, data, [copies](EdsCalendarSession& session, Kind kind, const std::string& id, Collection& collection) {
             if (kind == Kind::events) {
                 collection.occurrences.change(std::move(*copies), session.eventWindow(id, collection));
+                session.readAgainIfLeftOut(id, collection);
                 return;
             }
             for (GObjectPointer<ICalComponent>& component : *copies) {
@@ -651,17 +641,19 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
         removed.emplace_back(edsText(eds().e_cal_component_id_get_uid(id)),
                              edsText(eds().e_cal_component_id_get_rid(id)));
     }
-    changeThroughView(
-        view, data,
-        [removed = std::move(removed)](EdsCalendarSession&, Kind, const std::string&, Collection& collection) {
-            collection.occurrences.remove(removed);
-            for (const auto& [uid, recurrence] : removed) {
-                // Without a changed occurrence named the whole object goes.
-                std::erase_if(collection.components, [&](const auto& entry) {
-                    return entry.first.first == uid && (recurrence.empty() || entry.first.second == recurrence);
-                });
-            }
-        });
+    changeThroughView(view, data,
+                      [removed = std::move(removed)](EdsCalendarSession& session, Kind kind, const std::string& id,
+                                                     Collection& collection) {
+                          collection.occurrences.remove(removed);
+                          if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
+                          for (const auto& [uid, recurrence] : removed) {
+                              // Without a changed occurrence named the whole object goes.
+                              std::erase_if(collection.components, [&](const auto& entry) {
+                                  return entry.first.first == uid &&
+                                         (recurrence.empty() || entry.first.second == recurrence);
+                              });
+                          }
+                      });
 }
 
 // A view that ends in an error has not given all it held.
@@ -673,14 +665,12 @@ void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error,
                       [failure = std::move(failure), ended](EdsCalendarSession& session, Kind kind,
                                                             const std::string& id, Collection& collection) {
                           if (failure) {
-                              session.dropBrokenClient(kind, collection, *failure, ended);
+                              session.dropBrokenClient(kind, id, collection, *failure, ended);
                               return;
                           }
-                          collection.viewComplete = true;
-                          collection.failure.reset();
-                          collection.endsInARow = 0;
-                          session.reconnectPauseMs_ = firstReconnectPauseMs;
-                          if (!collection.serverSync) return;
+                          collection.connection.viewRead();
+                          if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
+                          if (!collection.serverSync || !collection.viewComplete()) return;
                           const bool online = eds().e_client_is_online(edsClient(collection.client.get())) != FALSE;
                           session.takeSyncStep(id, collection, collection.serverSync->viewComplete(online));
                       });
@@ -733,7 +723,7 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() {
     EdsCalendarSnapshot snapshot{.availability = availability_, .window = window_, .reading = calendarsReading()};
     std::vector<EdsEventLists::Calendar> held;
     for (const auto& [id, calendar] : calendars_) {
-        std::optional<std::string> failure = calendar.failure;
+        std::optional<std::string> failure = calendar.connection.failure();
         // A copy that could not be brought up to date is shown as the server's last, unless it never held
         // anything: then the calendar could not be read.
         if (std::optional<std::string> offline = calendar.offline()) {
@@ -787,41 +777,6 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     }
     if (anyRead) snapshot.tasks = std::move(tasks);
     return snapshot;
-}
-
-void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
-                              std::function<void(CalendarStoreClient::SaveResult)> answer) {
-    const auto found = calendars_.find(calendarID);
-    if (found == calendars_.end() || !found->second.client) return answer(CalendarStoreClient::SaveFailure{});
-    const GObjectPointer<ICalComponent> component = edsNewEvent(draft, zone_);
-    auto* request = new EdsSaveRequest{
-        .session = lifetime_.weak(),
-        .event = {.title = draft.title,
-                  .startDate = draft.startDate,
-                  .endDate = draft.endDate,
-                  .isAllDay = draft.isAllDay,
-                  .url = draft.url,
-                  .location = draft.location,
-                  .calendarID = calendarID},
-        .answer = std::move(answer),
-    };
-    eds().e_cal_client_create_object(found->second.client.get(), component.get(), E_CAL_OPERATION_FLAG_NONE,
-                                     cancellable_.get(), edsSaved, request);
-}
-
-void EdsCalendarSession::complete(const std::string& taskID, std::function<void(bool)> answer) {
-    for (const auto& [id, list] : taskLists_) {
-        const auto found = list.components.find({taskID, ""});
-        if (found == list.components.end() || !list.client) continue;
-        GObjectPointer<ECalComponent> task = edsCompletedTask(found->second.get());
-        if (!task) break;
-        ICalComponent* modified = eds().e_cal_component_get_icalcomponent(task.get());
-        eds().e_cal_client_modify_object(
-            list.client.get(), modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, cancellable_.get(), edsCompleted,
-            new EdsCompletionRequest{lifetime_.weak(), std::move(task), std::move(answer)});
-        return;
-    }
-    answer(false);
 }
 
 }  // namespace nimbrel

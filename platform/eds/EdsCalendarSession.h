@@ -17,34 +17,23 @@
 #include "platform/eds/CalendarStoreClient.h"
 #include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsCalendarSnapshot.h"
+#include "platform/eds/EdsCollectionConnection.h"
 #include "platform/eds/EdsEventLists.h"
+#include "platform/eds/EdsReconnectPause.h"
 #include "platform/eds/EdsRegistryClient.h"
 #include "platform/eds/EdsServerSync.h"
+#include "platform/eds/GLibTimeout.h"
 #include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
 
 // The program's connection to the desktop's calendar store, on a GLib thread of its own (made, used and
-// destroyed there): the enabled event calendars and task lists of the source registry, a client of each,
-// and a view of each (of the events in the window followed, of all tasks once tasks are followed). Of an
-// event calendar it keeps the occurrences its view's objects give (`EdsCalendarOccurrences`), of a task
-// list its objects. The snapshots it hands on, on that thread, are made in a turn of its loop in which
-// something changed, and only of the side that changed; while a calendar is being read, at most one every
-// half second. The session follows the store's services (`EdsRegistryClient`), and starts them itself (it
-// is often the store's only client): when the registry leaves the bus, the bus is asked at once to start it
-// again, and its calendars and task lists are kept, listed as being read, until it answers; when it cannot
-// be had, everything held goes and the snapshots say so, and the registry is asked for again at once when
-// it comes back on the bus and otherwise after a pause that doubles from one second to a minute with each
-// failure in a row; then everything is read anew. A calendar or task list whose client cannot be had,
-// whose backend dies or whose view fails holds nothing and is connected again, at once when the calendar
-// factory comes on the bus and otherwise after the same pauses (connecting may start the factory): while
-// its connection merely ended (the service left) it reads as being read, and it is unreadable, with why,
-// once it has ended three times in a row before its view passed on all it held, or failed otherwise. An
-// event calendar that the store keeps as a copy of a server's is asked to sync once its view has passed on
-// the copy, and reads as being read until the sync has ended and the copy is read anew; when the store
-// says the server could not be reached, the copy is shown as offline, or, when it never held anything, the
-// calendar is unreadable (`EdsServerSync`). The registry and clients it lets go of are released in a later turn of its
-// loop, outside its state (releasing them may run that loop); nothing is connected or started from there.
+// destroyed there): the enabled event calendars and task lists of the source registry, a client and a view
+// of each, connected as `EdsCollectionConnection` says, the occurrences of an event calendar
+// (`EdsCalendarOccurrences`) and the objects of a task list. It follows the store's services
+// (`EdsRegistryClient`) and starts them itself, as it is often their only client, and hands on a snapshot
+// of the side that changed in a turn of its loop (docs/platform.md, "The calendar store over Evolution
+// Data Server"). What it lets go of is released in a later turn of its loop, outside its state.
 class EdsCalendarSession final {
 public:
     struct Publish {
@@ -59,14 +48,16 @@ public:
 
     // Asks for the source registry and follows its bus name.
     void start();
-    // The zone the program names days in, by its name in the time-zone database: all-day dates and times
-    // without a zone are read in it from the next `followEvents` on, and new all-day events written in it.
-    // A name the store's library does not know reads as UTC.
-    void useTimeZone(const std::string& name);
+    // The zone the program names days in, by its name in the time-zone database or by its iCalendar
+    // definition (`programStoreTimeZone`): all-day dates and times without a zone are read in it from the next
+    // `followEvents` on, and new all-day events written in it. A name the store's library does not know, or a
+    // definition it cannot read, reads as UTC.
+    void useTimeZone(const std::string& zone);
     // Reads the occurrences of [start, end) from now on, those that end by `from` left out.
     void followEvents(WallInstant start, WallInstant end, WallInstant from);
     // Occurrences that end by `from` are not needed from now on: the events cut short by their bound before
-    // it are read again from there.
+    // it are read again from there, and a calendar whose occurrences were left out for its bound is read
+    // again when it holds fewer than it may.
     void readFrom(WallInstant from);
     // Connects the task lists and reads their tasks from now on.
     void followTasks();
@@ -81,14 +72,8 @@ private:
     // The most objects a task list holds; a view's further additions are left out.
     static constexpr std::size_t maximumObjects = 10'000;
 
-    // The pause before the first attempt to connect again, and the longest one.
-    static constexpr guint firstReconnectPauseMs = 1'000;
-    static constexpr guint longestReconnectPauseMs = 60'000;
     // The least time between two snapshots of the calendars while one is being read.
     static constexpr gint64 readingPublishPauseUs = 500'000;
-    // The most times in a row a calendar's or task list's connection may end before its view has passed on
-    // all it held while it still reads as being read; at the next end it is unreadable.
-    static constexpr unsigned maximumEndsInARow = 2;
 
     enum class Kind { events, tasks };
     // One calendar or task list of the registry.
@@ -96,42 +81,28 @@ private:
         GObjectPointer<ESource> source;
         GObjectPointer<ECalClient> client;
         GObjectPointer<ECalClientView> view;
-        // The request for its client not yet answered; 0 when none is.
-        std::uint64_t clientRequest = 0;
-        // The view has passed on what it held when it started.
-        bool viewComplete = false;
-        // Why its last attempt to be connected or read failed, until its view has passed on all it held. A
-        // connection that ended (its backend or its registry left, or its service left a request unanswered)
-        // is no failure while it has ended at most `maximumEndsInARow` times in a row: connecting starts the
-        // service again.
-        std::optional<std::string> failure;
-        // How many times in a row its connection ended before its view passed on all it held.
-        unsigned endsInARow = 0;
+        EdsCollectionConnection connection;
+        // Connects it again once its pause has passed.
+        GLibTimeout reconnecting;
         // Of an event calendar while its registry is away: how it was listed when it left.
         std::optional<CalendarStoreCalendar> described;
         // Of a task list: its objects in the view, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
         // Of an event calendar: the occurrences of its view's objects in the window.
         EdsCalendarOccurrences occurrences;
-        // The request for its view not yet answered; 0 when none is.
-        std::uint64_t viewRequest = 0;
         // Of an event calendar kept as a copy of a server's, from the request for its client on: how far the
         // copy has been brought up to date since.
         std::optional<EdsServerSync> serverSync;
         // The request for a sync not yet answered; 0 when none is.
         std::uint64_t syncRequest = 0;
 
-        bool connecting() const { return clientRequest != 0; }
-        // Being connected, its view has not passed on all it held, it waits to be connected again after its
-        // connection ended, or its copy of a server's has not been brought up to date and read since.
-        bool reading() const {
-            return connecting() || viewRequest != 0 || (view && !viewComplete) || (!client && !failure) ||
-                   (viewComplete && serverSync && serverSync->reading());
-        }
+        bool viewComplete() const { return connection.stage() == EdsCollectionConnection::Stage::read; }
+        // Being connected or read, or its copy of a server's has not been brought up to date and read since.
+        bool reading() const { return connection.reading() || (viewComplete() && serverSync && serverSync->reading()); }
         // Why the copy of a server's that its view passed on could not be brought up to date, while it is
         // shown so.
         std::optional<std::string> offline() const {
-            return viewComplete && serverSync ? serverSync->offline() : std::nullopt;
+            return viewComplete() && serverSync ? serverSync->offline() : std::nullopt;
         }
     };
     using Collections = std::map<std::string, Collection>;
@@ -161,7 +132,6 @@ private:
     static void registryChanged(gpointer data);
     static gboolean publishChanged(gpointer data);
     static gboolean releaseLetGo(gpointer data);
-    static gboolean reconnect(gpointer data);
 
     Collections& collections(Kind kind) { return kind == Kind::events ? calendars_ : taskLists_; }
     // The first collection that `matches`, with its kind.
@@ -170,15 +140,13 @@ private:
     // Asks for the registry unless it is held.
     void connectRegistry();
     // The registry asked for answered, or could not be had (null): then the snapshots say so, and it is
-    // asked for again after a pause.
+    // asked for again after its pause.
     void registryAnswered(GObjectPointer<ESourceRegistry> registry);
     // The calendars and task lists are kept, being read, while the registry is asked for again at once.
     void registryLeft();
     void dropRegistry();
-    // Connects every collection without a client that is not being connected.
+    // Connects the collections that wait and may be connected when the factory comes on the bus.
     void connectWaitingCollections();
-    // Connects the waiting collections after the pause, which doubles for the next time.
-    void reconnectLater();
     void connectCollection(Kind kind, const std::string& id, Collection& collection);
     // Follows how far the calendar's copy of a server's is brought up to date, when the store keeps it so.
     void followServerSync(Kind kind, Collection& collection);
@@ -186,22 +154,24 @@ private:
     // Does what the calendar's `EdsServerSync` answered.
     void takeSyncStep(const std::string& id, Collection& calendar, EdsServerSync::Next next);
     void dropClient(Collection& collection);
-    // The collection holds nothing of its client and view from now on. When its connection `ended`, it is
-    // unreadable for `reason` only once it has ended more than `maximumEndsInARow` times in a row; otherwise
-    // it is at once.
-    void endConnection(Collection& collection, std::string reason, bool ended);
+    // The collection holds nothing of its client and view from now on: its connection `ended` (its service
+    // left it), or failed, for `reason`.
+    EdsCollectionConnection::Retry endConnection(Collection& collection, std::string reason, bool ended);
     // The client or view asked for by `pending` could not be had, for `reason`; its connection ended when
     // the service left it `unanswered` or the calendar factory left since it was asked.
     void requestFailed(const Pending& pending, Collection& collection, std::string reason, bool unanswered);
     // The collection's client failed it (its connection ended or failed for `reason`): it holds nothing and
-    // is connected again later.
-    void dropBrokenClient(Kind kind, Collection& collection, std::string reason, bool ended);
+    // is connected again after its pause.
+    void dropBrokenClient(Kind kind, const std::string& id, Collection& collection, std::string reason, bool ended);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);
     void letGoOfAll(Collections& held);
     void followSources(Kind kind);
     void openView(Kind kind, const std::string& id);
+    // Reads the calendar anew once its view has passed on all it held, when occurrences it left out for
+    // its bound may be among those it keeps.
+    void readAgainIfLeftOut(const std::string& id, Collection& calendar);
     void closeView(Collection& collection);
     // The window and the way the calendar's objects are read.
     EdsEventWindow eventWindow(const std::string& id, const Collection& calendar) const;
@@ -236,8 +206,9 @@ private:
     std::uint64_t factoryDepartures_ = 0;
     EdsStoreAvailability availability_;
     std::optional<std::pair<WallInstant, WallInstant>> window_;
-    // The zone of `useTimeZone`; UTC until it is told.
+    // The zone of `useTimeZone`; UTC until it is told. A zone told by its definition is held here.
     ICalTimezone* zone_ = nullptr;
+    GObjectPointer<ICalTimezone> definedZone_;
     // Occurrences that end by then are left out.
     WallInstant from_{};
     bool tasksFollowed_ = false;
@@ -251,9 +222,9 @@ private:
     GSource* publishing_ = nullptr;
     // When the last snapshot of the calendars was handed on (g_get_monotonic_time).
     gint64 calendarsPublished_ = 0;
-    // The source that connects the waiting collections again, and the pause before its next run.
-    GSource* reconnecting_ = nullptr;
-    guint reconnectPauseMs_ = firstReconnectPauseMs;
+    // Asks for the registry again once its pause has passed.
+    GLibTimeout registryRetry_;
+    EdsReconnectPause registryPause_;
     // The store's objects let go of, and the source that releases them.
     std::vector<GObjectPointer<void>> letGo_;
     GSource* releasing_ = nullptr;

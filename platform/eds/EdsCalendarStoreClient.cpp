@@ -50,7 +50,7 @@ std::optional<std::string> EdsCalendarStoreClient::defaultCalendarID() const {
 }
 
 void EdsCalendarStoreClient::followProgramZone() {
-    std::string zone = programTimeZoneID();
+    std::string zone = programStoreTimeZone();
     if (toldZone_ == zone) return;
     if (connection_->invoke([zone](EdsCalendarSession& session) { session.useTimeZone(zone); })) {
         toldZone_ = std::move(zone);

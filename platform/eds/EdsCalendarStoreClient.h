@@ -19,7 +19,7 @@ namespace nimbrel {
 // on the desktop, without its libraries, without a registry on the bus or after it left and could not be
 // started again, it is denied, with a detail that says so, and nothing is held until it is back. All-day
 // dates and times without a zone are the days and hours of the zone the program names days in
-// (`programTimeZoneID`), read again at each `followEvents` and `save`. Main thread only.
+// (`programStoreTimeZone`), read again at each `followEvents` and `save`. Main thread only.
 class EdsCalendarStoreClient final : public CalendarStoreClient {
 public:
     explicit EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection);

@@ -34,11 +34,33 @@ WallInstant edsInstantOf(ICalTime* time, ICalTimezone* localZone) {
     return wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(time, zone ? zone : localZone));
 }
 
+// The object's own texts, as each of its occurrences carries them.
+CalendarStoreEvent edsDescribed(ICalComponent* object, const EdsEventWindow& window) {
+    CalendarStoreEvent described{
+        .eventIdentifier = edsOptionalText(eds().i_cal_component_get_uid(object)),
+        .title = edsBoundedText(eds().i_cal_component_get_summary(object)),
+        .location = edsBoundedText(eds().i_cal_component_get_location(object)),
+        .notes = edsBoundedText(eds().i_cal_component_get_description(object)),
+        .calendarID = window.calendarID,
+    };
+    described.calendarItemIdentifier = described.eventIdentifier;
+    if (GObjectPointer<ICalProperty> url{eds().i_cal_component_get_first_property(object, I_CAL_URL_PROPERTY)}) {
+        // A link cut short would lead elsewhere: one longer than such text is left out.
+        described.url = edsOptionalText(eds().i_cal_property_get_url(url.get()));
+        if (described.url && described.url->size() > OutsideText::maximumLength) described.url.reset();
+    }
+    return described;
+}
+
 struct EdsExpansion {
     const EdsEventWindow* window;
-    // The object's own texts, read once for all its occurrences.
-    const CalendarStoreEvent* described;
+    ICalComponent* object;
+    // The object's own texts, read once at its first occurrence kept: an object with none kept (the view
+    // reaches beyond the window, a full calendar reads no later start) costs no text.
+    std::optional<CalendarStoreEvent> described;
     EdsObjectOccurrences* found;
+    // Occurrences that start later are not read.
+    std::optional<WallInstant> latestStart;
     // The start of the last occurrence kept.
     WallInstant lastStart{};
 };
@@ -53,9 +75,12 @@ gboolean edsAddOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpoint
         found.cutAt = expansion.lastStart;
         return FALSE;
     }
-    expansion.lastStart = edsInstantOf(start, expansion.window->localZone);
+    const WallInstant starts = edsInstantOf(start, expansion.window->localZone);
+    if (expansion.latestStart && *expansion.latestStart < starts) return FALSE;
+    expansion.lastStart = starts;
+    if (!expansion.described) expansion.described = edsDescribed(expansion.object, *expansion.window);
     CalendarStoreEvent occurrence = *expansion.described;
-    occurrence.startDate = dateOfWallInstant(expansion.lastStart);
+    occurrence.startDate = dateOfWallInstant(starts);
     occurrence.endDate = dateOfWallInstant(ends);
     occurrence.isAllDay = eds().i_cal_time_is_date(start) != 0;
     found.events.push_back(std::move(occurrence));
@@ -79,23 +104,15 @@ std::string objectRecurrenceKey(ICalComponent* object) {
     return edsOwnedText(eds().e_cal_util_component_get_recurid_as_string(object));
 }
 
-EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWindow& window) {
-    CalendarStoreEvent described{
-        .eventIdentifier = edsOptionalText(eds().i_cal_component_get_uid(object)),
-        .title = edsBoundedText(eds().i_cal_component_get_summary(object)),
-        .location = edsBoundedText(eds().i_cal_component_get_location(object)),
-        .notes = edsBoundedText(eds().i_cal_component_get_description(object)),
-        .calendarID = window.calendarID,
-    };
-    described.calendarItemIdentifier = described.eventIdentifier;
-    if (GObjectPointer<ICalProperty> url{eds().i_cal_component_get_first_property(object, I_CAL_URL_PROPERTY)}) {
-        // A link cut short would lead elsewhere: one longer than such text is left out.
-        described.url = edsOptionalText(eds().i_cal_property_get_url(url.get()));
-        if (described.url && described.url->size() > OutsideText::maximumLength) described.url.reset();
-    }
+EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWindow& window,
+                                       std::optional<WallInstant> latestStart) {
     EdsObjectOccurrences found;
     if (eds().e_cal_util_component_is_instance(object)) found.replaces = edsReplacedStart(object, window);
-    EdsExpansion expansion{.window = &window, .described = &described, .found = &found};
+    EdsExpansion expansion{.window = &window,
+                           .object = object,
+                           .described = std::nullopt,
+                           .found = &found,
+                           .latestStart = latestStart};
     const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(window.start), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{eds().i_cal_time_new_from_timet_with_zone(

@@ -60,6 +60,7 @@
     X(i_cal_component_get_status)                    \
     X(i_cal_component_get_summary)                   \
     X(i_cal_component_get_uid)                       \
+    X(i_cal_component_new_from_string)               \
     X(i_cal_component_new_vevent)                    \
     X(i_cal_component_set_dtend)                     \
     X(i_cal_component_set_dtstamp)                   \
@@ -80,6 +81,8 @@
     X(i_cal_property_get_rdate)                      \
     X(i_cal_property_get_recurrenceid)               \
     X(i_cal_property_get_rrule)                      \
+    X(i_cal_property_get_tzoffsetfrom)               \
+    X(i_cal_property_get_tzoffsetto)                 \
     X(i_cal_property_get_url)                        \
     X(i_cal_property_new_url)                        \
     X(i_cal_property_set_dtend)                      \
@@ -104,6 +107,8 @@
     X(i_cal_timezone_get_builtin_timezone_from_tzid) \
     X(i_cal_timezone_get_component)                  \
     X(i_cal_timezone_get_utc_timezone)               \
+    X(i_cal_timezone_new)                            \
+    X(i_cal_timezone_set_component)                  \
     X(isodate_from_time_t)
 
 namespace nimbrel {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::int64_t edsSecondsPerDay = 86'400;
 // Before the moment read from, beyond the event's length; and before a series' start, more than a zone's
-// offset from UTC, within which the zone must not have changed its clocks.
+// offset from UTC, from which the zone's clock changes count.
 constexpr std::int64_t edsSeriesMargin = 2 * edsSecondsPerDay;
 
 // The seconds between two occurrences of a rule that steps by seconds, minutes or hours; 0 for others.
@@ -53,66 +54,89 @@ GObjectPointer<ICalTime> edsPropertyTime(ICalProperty* property, ICalPropertyKin
                                                                    : eds().i_cal_property_get_dtend(property)};
 }
 
-// Whether the time (its fields, in the zone's frame) lies two days or more before `since`.
-bool edsLongBefore(ICalTime* time, std::int64_t since) {
-    return time != nullptr && !eds().i_cal_time_is_null_time(time) && edsFieldSeconds(time) <= since - edsSeriesMargin;
+// The seconds of a property of the kind, read as `read` reads it; 0 without one.
+template <typename Read>
+std::int64_t edsOffsetOf(ICalComponent* observance, ICalPropertyKind kind, Read read) {
+    const GObjectPointer<ICalProperty> property{eds().i_cal_component_get_first_property(observance, kind)};
+    return property ? read(property.get()) : 0;
 }
 
-// The last moment at which an observance of a zone's definition starts by `property`: its DTSTART, an extra
-// date (RDATE), or the end of its rule (RRULE; a null time for one without an end).
-GObjectPointer<ICalTime> edsLastStart(ICalProperty* property, ICalPropertyKind kind) {
-    if (kind == I_CAL_DTSTART_PROPERTY) return edsPropertyTime(property, kind);
-    if (kind == I_CAL_RDATE_PROPERTY) {
-        const GObjectPointer<ICalDatetimeperiod> date{eds().i_cal_property_get_rdate(property)};
-        return GObjectPointer<ICalTime>{date ? eds().i_cal_datetimeperiod_get_time(date.get()) : nullptr};
+// Whether the observance (one offset a zone's definition takes on) may take effect between `since` and
+// `until` (seconds since 1970, its times' fields read as UTC): at its DTSTART or an extra date (RDATE), or
+// anywhere from its DTSTART to the end of its rule (RRULE; for ever without an end).
+bool edsTakesEffectWithin(ICalComponent* observance, std::int64_t since, std::int64_t until) {
+    const auto within = [&](ICalTime* time) {
+        return time != nullptr && !eds().i_cal_time_is_null_time(time) && since <= edsFieldSeconds(time) &&
+               edsFieldSeconds(time) <= until;
+    };
+    const GObjectPointer<ICalProperty> start{
+        eds().i_cal_component_get_first_property(observance, I_CAL_DTSTART_PROPERTY)};
+    const GObjectPointer<ICalTime> first = start ? edsPropertyTime(start.get(), I_CAL_DTSTART_PROPERTY) : nullptr;
+    if (within(first.get())) return true;
+    for (GObjectPointer<ICalProperty> extra{eds().i_cal_component_get_first_property(observance, I_CAL_RDATE_PROPERTY)};
+         extra; extra.reset(eds().i_cal_component_get_next_property(observance, I_CAL_RDATE_PROPERTY))) {
+        const GObjectPointer<ICalDatetimeperiod> date{eds().i_cal_property_get_rdate(extra.get())};
+        const GObjectPointer<ICalTime> time{date ? eds().i_cal_datetimeperiod_get_time(date.get()) : nullptr};
+        if (within(time.get())) return true;
     }
-    const GObjectPointer<ICalRecurrence> rule{eds().i_cal_property_get_rrule(property)};
-    return GObjectPointer<ICalTime>{rule ? eds().i_cal_recurrence_get_until(rule.get()) : nullptr};
+    const GObjectPointer<ICalProperty> ruleProperty{
+        eds().i_cal_component_get_first_property(observance, I_CAL_RRULE_PROPERTY)};
+    if (!ruleProperty) return false;
+    const GObjectPointer<ICalRecurrence> rule{eds().i_cal_property_get_rrule(ruleProperty.get())};
+    const GObjectPointer<ICalTime> last{rule ? eds().i_cal_recurrence_get_until(rule.get()) : nullptr};
+    const bool endless = !last || eds().i_cal_time_is_null_time(last.get());
+    return (!first || edsFieldSeconds(first.get()) <= until) && (endless || since <= edsFieldSeconds(last.get()));
 }
 
-// Whether the zone's offset from UTC has stayed the same since `since` (seconds since 1970): UTC, or a
-// zone each of whose observances (the offsets it takes on) last started two days or more before.
-bool edsOneOffsetSince(ICalTimezone* zone, std::int64_t since) {
-    if (zone == eds().i_cal_timezone_get_utc_timezone()) return true;
+// How the zone's offset from UTC may change between `since` and `until` (seconds since 1970): the
+// greatest common divisor of the changes its observances that may take effect then make, in seconds; 0
+// while it keeps one offset (UTC, a zone whose clocks last changed before, or one whose definition marks a
+// moment at which its offset stays the same). None when its definition cannot be read.
+std::optional<std::int64_t> edsOffsetChanges(ICalTimezone* zone, std::int64_t since, std::int64_t until) {
+    if (zone == eds().i_cal_timezone_get_utc_timezone()) return 0;
     const GObjectPointer<ICalComponent> definition{eds().i_cal_timezone_get_component(zone)};
-    if (!definition) return false;
+    if (!definition) return std::nullopt;
+    std::int64_t changes = 0;
     for (GObjectPointer<ICalComponent> observance{
              eds().i_cal_component_get_first_component(definition.get(), I_CAL_ANY_COMPONENT)};
          observance;
          observance.reset(eds().i_cal_component_get_next_component(definition.get(), I_CAL_ANY_COMPONENT))) {
-        for (const ICalPropertyKind kind : {I_CAL_DTSTART_PROPERTY, I_CAL_RDATE_PROPERTY, I_CAL_RRULE_PROPERTY}) {
-            for (GObjectPointer<ICalProperty> property{
-                     eds().i_cal_component_get_first_property(observance.get(), kind)};
-                 property; property.reset(eds().i_cal_component_get_next_property(observance.get(), kind))) {
-                if (!edsLongBefore(edsLastStart(property.get(), kind).get(), since)) return false;
-            }
-        }
+        if (!edsTakesEffectWithin(observance.get(), since, until)) continue;
+        const std::int64_t from =
+            edsOffsetOf(observance.get(), I_CAL_TZOFFSETFROM_PROPERTY,
+                        [](ICalProperty* property) { return eds().i_cal_property_get_tzoffsetfrom(property); });
+        const std::int64_t to = edsOffsetOf(observance.get(), I_CAL_TZOFFSETTO_PROPERTY, [](ICalProperty* property) {
+            return eds().i_cal_property_get_tzoffsetto(property);
+        });
+        changes = std::gcd(changes, to - from);
     }
-    return true;
+    return changes;
 }
 
-// The seconds since 1970 of the object's DTSTART or DTEND time, when the window reads it in a zone that has
-// kept one offset since `since` (the time itself for a DTSTART); none for a date or a time in another zone.
-std::optional<std::int64_t> edsSteadyTime(ICalComponent* object, ICalPropertyKind kind, const EdsEventWindow& window,
-                                          std::optional<std::int64_t> since) {
+// A time of the object's DTSTART or DTEND: its seconds since 1970, and the zone the window reads it in.
+struct EdsSeriesTime {
+    std::int64_t seconds;
+    ICalTimezone* zone;
+};
+
+// The object's DTSTART or DTEND time as the window reads it; none for a date, or a zone it does not know.
+std::optional<EdsSeriesTime> edsSeriesTime(ICalComponent* object, ICalPropertyKind kind, const EdsEventWindow& window) {
     const GObjectPointer<ICalProperty> property{eds().i_cal_component_get_first_property(object, kind)};
     const GObjectPointer<ICalTime> time = property ? edsPropertyTime(property.get(), kind) : nullptr;
     if (!time || eds().i_cal_time_is_date(time.get())) return std::nullopt;
     ICalTimezone* zone = window.zoneOf(property.get(), time.get());
     if (zone == nullptr) return std::nullopt;
-    const std::int64_t seconds = eds().i_cal_time_as_timet_with_zone(time.get(), zone);
-    if (!edsOneOffsetSince(zone, since.value_or(seconds))) return std::nullopt;
-    return seconds;
+    return EdsSeriesTime{eds().i_cal_time_as_timet_with_zone(time.get(), zone), zone};
 }
 
-// The length of the series' occurrences, by its DTEND or its DURATION (0 with neither); none when its end
-// is not a steady time.
-std::optional<std::int64_t> edsSteadyLength(ICalComponent* object, const EdsEventWindow& window, std::int64_t start) {
+// The length of the series' occurrences in seconds, by its DTEND or its DURATION (0 with neither); none when
+// its end is a date or in a zone the window does not know.
+std::optional<std::int64_t> edsSeriesLength(ICalComponent* object, const EdsEventWindow& window, std::int64_t start) {
     if (const GObjectPointer<ICalProperty> end{
             eds().i_cal_component_get_first_property(object, I_CAL_DTEND_PROPERTY)}) {
-        const std::optional<std::int64_t> ends = edsSteadyTime(object, I_CAL_DTEND_PROPERTY, window, start);
+        const std::optional<EdsSeriesTime> ends = edsSeriesTime(object, I_CAL_DTEND_PROPERTY, window);
         if (!ends) return std::nullopt;
-        return std::max<std::int64_t>(0, *ends - start);
+        return std::max<std::int64_t>(0, ends->seconds - start);
     }
     const GObjectPointer<ICalProperty> lasting{
         eds().i_cal_component_get_first_property(object, I_CAL_DURATION_PROPERTY)};
@@ -151,19 +175,33 @@ GObjectPointer<ICalComponent> seriesStartingNear(ICalComponent* object, const Ed
     if (!rule) return nullptr;
     const std::int64_t period = edsPeriodSeconds(rule.get());
     const std::int64_t count = eds().i_cal_recurrence_get_count(rule.get());
-    if (period == 0 || (count > 0 && edsHasByParts(rule.get()))) return nullptr;
+    const bool narrowed = edsHasByParts(rule.get());
+    if (period == 0 || (count > 0 && narrowed)) return nullptr;
 
-    const std::optional<std::int64_t> start = edsSteadyTime(object, I_CAL_DTSTART_PROPERTY, window, std::nullopt);
+    const std::optional<EdsSeriesTime> start = edsSeriesTime(object, I_CAL_DTSTART_PROPERTY, window);
     if (!start) return nullptr;
-    const std::optional<std::int64_t> length = edsSteadyLength(object, window, *start);
+    const std::optional<std::int64_t> length = edsSeriesLength(object, window, start->seconds);
     if (!length) return nullptr;
-    const std::int64_t ahead = timeOfWallInstant(window.from) - *start - *length - edsSeriesMargin;
+    const std::int64_t from = timeOfWallInstant(window.from);
+    const std::int64_t ahead = from - start->seconds - *length - edsSeriesMargin;
     std::int64_t periods = ahead > 0 ? ahead / period : 0;
     // A counted series keeps its last occurrence.
     if (count > 0) periods = std::min(periods, count - 1);
     if (periods <= 0) return nullptr;
 
-    // In a zone of one offset its fields move as its moments do.
+    // How the clocks its times are read on changed from two days before it began to the moment read from.
+    std::optional<std::int64_t> changes = edsOffsetChanges(start->zone, start->seconds - edsSeriesMargin, from);
+    if (const std::optional<EdsSeriesTime> end = edsSeriesTime(object, I_CAL_DTEND_PROPERTY, window)) {
+        const std::optional<std::int64_t> endChanges =
+            edsOffsetChanges(end->zone, start->seconds - edsSeriesMargin, from);
+        changes = changes && endChanges ? std::optional(std::gcd(*changes, *endChanges)) : std::nullopt;
+    }
+    // The generator carries each change into the series as it steps: the series keeps its place among its
+    // periods only where each change is a whole number of them, and what a count or BY parts skip at a
+    // change cannot be told from a later start.
+    if (!changes || *changes % period != 0 || (*changes != 0 && (count > 0 || narrowed))) return nullptr;
+
+    // A whole number of periods on in its own fields, where the generator's steps would have brought it.
     GObjectPointer<ICalComponent> moved{eds().i_cal_component_clone(object)};
     edsMoveProperty(moved.get(), I_CAL_DTSTART_PROPERTY, periods * period);
     edsMoveProperty(moved.get(), I_CAL_DTEND_PROPERTY, periods * period);
@@ -173,6 +211,9 @@ GObjectPointer<ICalComponent> seriesStartingNear(ICalComponent* object, const Ed
             eds().i_cal_component_get_first_property(moved.get(), I_CAL_RRULE_PROPERTY)};
         if (movedRule) eds().i_cal_property_set_rrule(movedRule.get(), rule.get());
     }
+    // Its occurrences last as long there: not where its start or end lies on the other side of a change.
+    const std::optional<EdsSeriesTime> movedStart = edsSeriesTime(moved.get(), I_CAL_DTSTART_PROPERTY, window);
+    if (!movedStart || edsSeriesLength(moved.get(), window, movedStart->seconds) != length) return nullptr;
     return moved;
 }
 

@@ -55,7 +55,7 @@ public:
     // of the file left beside it: what an owner asks once, at its start.
     void tidy(const std::filesystem::path& file);
     // Other work on the file (its temporary files removed, the file set aside), in order with its writes.
-    void change(const std::filesystem::path& file, std::function<void()> work);
+    void change(const std::filesystem::path& file, std::function<void()> work) override;
     // Work on the file that, like a write, takes the place of the one asked before it while that one still
     // waits: a change that only the newest of its file's states needs (a simulated store's documents).
     void changeNewest(const std::filesystem::path& file, std::function<void()> work) override;

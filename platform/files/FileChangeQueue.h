@@ -14,6 +14,8 @@ public:
 
     virtual ~FileChangeQueue() = default;
 
+    // Work on the file, in order with its other changes, that no change asked later takes the place of.
+    virtual void change(const std::filesystem::path& file, std::function<void()> work) = 0;
     // Work on the file that takes the place of the one asked before it while that one still waits: a change
     // that only the newest of its file's states needs.
     virtual void changeNewest(const std::filesystem::path& file, std::function<void()> work) = 0;

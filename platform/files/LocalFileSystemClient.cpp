@@ -137,9 +137,10 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
 }
 
 // Removes the regular files in the folder of `file` that are named like its temporary files. Entries
-// are examined without following links; anything but a regular file stays.
+// are examined without following links; anything but a regular file stays. A folder that is itself a
+// link (another folder linked in at the file's folder) is left alone.
 void removeTemporaryFilesBeside(const std::filesystem::path& file) {
-    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) {
         return;
     }

@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/AppLogger.h"
 #include "platform/overlay/WindowOutline.h"
@@ -28,6 +29,14 @@ bool platformStacksWindows() {
 // A tool window, which Qt raises each time it shows it; a plain one where windows have no order.
 Qt::WindowFlags panelFlags() {
     return (platformStacksWindows() ? Qt::Tool : Qt::Window) | panelHints;
+}
+
+// Whether the X window is one of this program's own.
+bool isProgramWindow(X11PanelBackend::WindowID window) {
+    for (const QWindow* const own : QGuiApplication::allWindows()) {
+        if (own->handle() != nullptr && static_cast<X11PanelBackend::WindowID>(own->winId()) == window) return true;
+    }
+    return false;
 }
 
 void reportCaptureExclusionUnavailable() {
@@ -156,8 +165,10 @@ bool HUDPanel::makeKey() {
         window_->activateWindow();
         return true;
     }
+    // Taking the keyboard back from a window of this program (a dialog the island opened) keeps the
+    // window noted when the panel first took it.
     const X11PanelBackend::WindowID focused = x11_->focusedWindow();
-    if (focused != x11_->window()) {
+    if (focused != x11_->window() && !(returnFocusTo_ && isProgramWindow(focused))) {
         returnFocusTo_ = focused;
     }
     x11_->focus(x11_->window());

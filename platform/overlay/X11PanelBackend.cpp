@@ -105,6 +105,13 @@ void X11PanelBackend::setInputRegion(const QRegion& region) const {
 
 void X11PanelBackend::setVisibleRegion(const QRegion& region) const {
     setShape(XCB_SHAPE_SK_BOUNDING, region);
+    // A compositing manager may go on showing a window whose shape became empty as it was (xcompmgr did, its
+    // last picture in its last shape). Unmapped and mapped again, the window is read afresh and what it
+    // covered is painted again; mapping leaves it in its place in the stack.
+    if (region.isEmpty() && isViewable(window_)) {
+        xcb_unmap_window(connection_, window_);
+        xcb_map_window(connection_, window_);
+    }
 }
 
 void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {

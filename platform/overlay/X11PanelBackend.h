@@ -26,7 +26,8 @@ public:
     // region lets every pointer event through the window. The window stays the same window.
     void setInputRegion(const QRegion& region) const;
     // The part of the window that shows, in its own device pixels (the bounding shape): an empty region
-    // shows nothing, and takes no input either.
+    // shows nothing, and takes no input either, with or without a compositing manager (a shown window is
+    // mapped again for it).
     void setVisibleRegion(const QRegion& region) const;
     // Gives the window its screen's default colormap when it has the screen's own visual. Qt makes a
     // colormap for each window it creates, and with a colormap of its own a window covers its whole

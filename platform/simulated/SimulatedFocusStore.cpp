@@ -17,6 +17,11 @@ SimulatedFocusStore::SimulatedFocusStore(SimulatedSystem& system, std::shared_pt
           system, std::move(mainExecutor), SimulatedSection::focus,
           [](const SimulatedSystemState& state) { return state.focus; },
           [this](const SimulatedFocusState& focus) { post(focus); }) {
+    const FocusStoreLocation store = location();
+    writer_->change(store.folder, [files = files_, store] {
+        files->removeTemporaryFiles(store.assertions);
+        files->removeTemporaryFiles(store.configurations);
+    });
     post(system.state().focus);
 }
 

@@ -18,7 +18,8 @@ namespace nimbrel {
 // when this is made and again after every change of the Focus section, which it hears on the main
 // executor. The writes themselves run on `writer` (the program's file writer, whose work every end of
 // the program waits for), in order, so that the files' trip to the disk keeps off the start; of the
-// Focus states that wait there only the newest is written. `waitUntilWritten` returns once the writes
+// Focus states that wait there only the newest is written, after the temporary files that a write killed
+// in an earlier run left beside the documents are removed. `waitUntilWritten` returns once the writes
 // asked for so far have ended. A write holds copies of what it needs, not the store, so the store may go
 // before its writes: a quit still leaves the documents whole and current. A store that is absent has no
 // "DB" folder. Failures to write are not reported: the reader then sees the store as it is. Create and

@@ -7,7 +7,8 @@
 
 namespace nimbrel::testing_support {
 
-// The process's time zone set for a while, as `TZ` sets it; with a zone folder, `TZDIR` names it too.
+// The process's time zone set for a while, as `TZ` sets it (`TZ` unset for a null zone); with a zone folder,
+// `TZDIR` names it too.
 class TimeZoneOverride {
 public:
     explicit TimeZoneOverride(const char* zone, const char* folder = nullptr)
@@ -15,8 +16,8 @@ public:
         tzset();
     }
     ~TimeZoneOverride() {
-        restore("TZ", zone_);
-        if (folderSet_) restore("TZDIR", folder_);
+        put("TZ", zone_);
+        if (folderSet_) put("TZDIR", folder_);
         tzset();
     }
     TimeZoneOverride(const TimeZoneOverride&) = delete;
@@ -27,12 +28,13 @@ private:
     static std::optional<std::string> set(const char* variable, const char* value) {
         std::optional<std::string> before;
         if (const char* held = std::getenv(variable)) before = held;
-        setenv(variable, value, 1);
+        put(variable, value ? std::optional<std::string>(value) : std::nullopt);
         return before;
     }
-    static void restore(const char* variable, const std::optional<std::string>& before) {
-        if (before) {
-            setenv(variable, before->c_str(), 1);
+    // Sets the variable to `value`, or unsets it for none.
+    static void put(const char* variable, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(variable, value->c_str(), 1);
         } else {
             unsetenv(variable);
         }

@@ -33,6 +33,9 @@ protected:
                 },
             .observeWorkspace =
                 [this](std::function<void(WorkspaceEvent)> observer) { return workspace.add(std::move(observer)); },
+            .welcomeIsShowing = [this] { return welcomeShowing; },
+            .observeWelcomeClosed =
+                [this](std::function<void()> closed) { return welcomeClosed.add(std::move(closed)); },
         };
     }
 
@@ -60,6 +63,8 @@ protected:
     testing_support::RecordingReminderPresenter presenter;
     testing_support::FakeSignalCenter signals;
     ObserverList<void(WorkspaceEvent)> workspace;
+    bool welcomeShowing = false;
+    ObserverList<void()> welcomeClosed;
     InstallationKind installation = InstallationKind::installedOutsideSystemPrefixes;
     bool suppressed = false;
     int observationsMade = 0;
@@ -112,6 +117,23 @@ TEST_F(InstallationAdvisorTest, ASessionWithoutItsLockStateIsUnsafeUntilASignalC
     signals.reading.isScreenLocked = false;
     workspace.notify(WorkspaceEvent::sessionDidBecomeActive);
     EXPECT_EQ(presenter.presentations, 1) << "the first retry runs at once";
+}
+
+// The reminder does not open beneath the welcome window: it waits for it to close. A welcome shown over
+// the reminder leaves it as it is.
+TEST_F(InstallationAdvisorTest, WaitsWhileTheWelcomeWindowIsOnScreenAndComesWhenItCloses) {
+    welcomeShowing = true;
+    startAdvisor();
+    advanceMs(5000);
+    EXPECT_EQ(presenter.presentations, 0);
+
+    welcomeShowing = false;
+    welcomeClosed.notify();
+    EXPECT_EQ(presenter.presentations, 1);
+    welcomeShowing = true;
+    workspace.notify(WorkspaceEvent::didWake);
+    EXPECT_TRUE(presenter.visible);
+    EXPECT_EQ(presenter.presentations, 1);
 }
 
 TEST_F(InstallationAdvisorTest, ALockHidesTheWindowAndTheUnlocksRetriesBringItBackWithinTheirSeries) {

@@ -64,6 +64,33 @@ TEST(ExpandedHUDPresentationTest, ArrowsPageUnlessATextFieldIsEditedAndEscapeAlw
     EXPECT_FALSE(ExpandedHUDPresentation::cancelsTextEntry(HUDPage::system, false));
 }
 
+// Ahead of the focused control: Enter activates a button only; the arrows page from a button (not from a
+// slider or a field, which use them) and not while a field is edited; the Ctrl page keys always page.
+TEST(ExpandedHUDPresentationTest, AheadOfItsControlTheIslandTakesEnterAndArrowsOnAButtonAndThePageKeysAlways) {
+    using K = IslandKey;
+    using C = IslandKeyCommand;
+    const struct {
+        K key;
+        bool button;
+        bool textEntry;
+        C command;
+    } cases[] = {{K::enter, true, false, C::activate},
+                 {K::enter, true, true, C::activate},
+                 {K::enter, false, false, C::ignored},
+                 {K::leftArrow, true, false, C::previousPage},
+                 {K::rightArrow, true, false, C::nextPage},
+                 {K::rightArrow, false, false, C::ignored},
+                 {K::rightArrow, true, true, C::ignored},
+                 {K::controlPageUp, false, true, C::previousPage},
+                 {K::controlPageDown, false, false, C::nextPage},
+                 {K::controlPageDown, true, false, C::nextPage},
+                 {K::escape, true, false, C::ignored},
+                 {K::other, true, false, C::ignored}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandedHUDPresentation::keyCommandAhead(c.key, c.button, c.textEntry), c.command)
+            << static_cast<int>(c.key) << " " << c.button << " " << c.textEntry;
+}
+
 TEST(ExpandedHUDPresentationTest, EscapeIsTheIslandsOnlyWhileOpenAndFromAnOverlayPanel) {
     const Uuid id{};
     for (const HUDMode& mode :

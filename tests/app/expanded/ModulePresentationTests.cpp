@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -184,6 +187,21 @@ TEST_F(CalendarLabelTest, StartTimeInTheLocaleThenTheTitle) {
     // Hours and minutes in every locale, the C locale included, whose own short format has seconds.
     EXPECT_EQ(ModulePresentation::shortLabel(event, QLocale::c()), QStringLiteral("14:05 \u00B7 Standup"));
     EXPECT_EQ(ModulePresentation::accessibilityLabel(event, german), QStringLiteral("14:05 \u00B7 Standup"));
+}
+
+// The time is the program's zone's, where Qt's own reading of `TZ` finds none: a zone named in the folder
+// `TZDIR` names (Tokyo's, there as "Home").
+TEST_F(CalendarLabelTest, StartTimeInTheProgramsZone) {
+    const testing_support::ScratchFolder folder;
+    std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Tokyo", folder / "Home");
+    const testing_support::TimeZoneOverride home("Home", folder.path().c_str());
+    // 2030-07-15 05:05:30 UTC, 14:05:30 in Tokyo.
+    const HUDEvent event =
+        EventBuilder{.kind = HUDKind::calendar,
+                     .content = CalendarContent{.title = "Standup", .startDate = Date{1'910'322'330 - 978'307'200}}}
+            .build();
+    EXPECT_EQ(ModulePresentation::shortLabel(event, QLocale(QLocale::German, QLocale::Germany)).toStdString(),
+              "14:05 \u00B7 Standup");
 }
 
 TEST_F(CalendarLabelTest, DateNoClockCanShowLeavesTheTitle) {

@@ -23,6 +23,7 @@
 #include "app/expanded/ExpandedHUDLayout.h"
 #include "app/expanded/ExpandedHUDView.h"
 #include "app/expanded/HUDPager.h"
+#include "app/expanded/PageDotsView.h"
 #include "app/expanded/PageScrollView.h"
 #include "app/expanded/SystemTimerDurationEditor.h"
 #include "app/shell/TimerPersistence.h"
@@ -68,6 +69,16 @@ public:
     SystemControlResult<SystemWiFiPowerSnapshot> setPower(bool) override { return reading_; }
 };
 
+// A Wi-Fi adapter that turns on and off as asked.
+class SwitchingWiFi final : public FixedReading<SystemWiFiPowerBackend, SystemWiFiPowerSnapshot> {
+public:
+    using FixedReading::FixedReading;
+    SystemControlResult<SystemWiFiPowerSnapshot> setPower(bool on) override {
+        reading_ = SystemWiFiPowerSnapshot{.power = on ? SystemWiFiPower::on : SystemWiFiPower::off, .canToggle = true};
+        return reading_;
+    }
+};
+
 // What the page is shown with: the two controls' readings and the status hub's headset and volume.
 struct PageState {
     const char* name;
@@ -78,6 +89,8 @@ struct PageState {
     // A laptop on its adapter: the power tile reads its charge above "On power adapter".
     SystemStatusHub::PowerSnapshot power{
         SystemSourcePhase::ready, SystemPowerStatus{.hasBattery = true, .isOnACPower = true, .batteryPercent = 80}};
+    // The Wi-Fi adapter turns as asked, from the reading above.
+    bool wifiSwitches = false;
 };
 
 // The sound server and the network manager out of reach, the Bluetooth source off.
@@ -161,9 +174,14 @@ protected:
         frames.set(screenFrames(sizeScale));
         window.resize(static_cast<int>(frames.value().panel.width), static_cast<int>(frames.value().panel.height));
         window.show();
-        service = std::make_shared<SystemControlService>(std::make_shared<FixedAudio>(state.audio),
-                                                         std::make_shared<FixedWiFi>(state.wifi), serviceMain, worker,
-                                                         worker);
+        std::shared_ptr<SystemWiFiPowerBackend> wifi;
+        if (state.wifiSwitches) {
+            wifi = std::make_shared<SwitchingWiFi>(state.wifi);
+        } else {
+            wifi = std::make_shared<FixedWiFi>(state.wifi);
+        }
+        service = std::make_shared<SystemControlService>(std::make_shared<FixedAudio>(state.audio), wifi, serviceMain,
+                                                         worker, worker);
         owners.provide<SystemControlsTarget>(service);
         service->start();
         settleControls();
@@ -299,10 +317,12 @@ TEST_F(SystemPageRoomTest, EveryControlTabReachesShowsTheRingUntilThePointerPres
     activate();
     std::set<QWidget*> reached;
     const std::vector<QWidget*> shown = controls(page());
+    QWidget* const dot = view->pageDots().button(HUDPage::system);
     for (std::size_t press = 0; press < 2 * shown.size(); ++press) {
         pressTab();
         QWidget* const focused = QApplication::focusWidget();
-        ASSERT_TRUE(focused != nullptr && page().isAncestorOf(focused)) << "Tab rested beside the page's controls";
+        ASSERT_TRUE(focused != nullptr && (page().isAncestorOf(focused) || focused == dot))
+            << "Tab rested beside the page's controls and its dot";
         EXPECT_EQ(ring().ringedControl(), focused) << focused->accessibleName().toStdString();
         reached.insert(focused);
     }
@@ -339,6 +359,42 @@ TEST_F(SystemPageRoomTest, EveryControlTabReachesShowsTheRingUntilThePointerPres
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget())) << "the editor takes the focus";
     EXPECT_EQ(ring().ringedControl(), QApplication::focusWidget());
+}
+
+// Wi-Fi turned off and on again by keys: the switch gives way to the spinner, then to the power button,
+// and back; the keyboard stays on the row all the way, so the second Space turns Wi-Fi on again (and
+// starts no timer).
+TEST_F(SystemPageRoomTest, WiFiTurnedOffAndOnByKeysKeepsTheFocusOnItsRow) {
+    PageState state = withoutWiFi();
+    state.wifi = SystemWiFiPowerSnapshot{.power = SystemWiFiPower::on, .canToggle = true};
+    state.wifiSwitches = true;
+    show(state);
+    activate();
+    QAbstractButton* const wifiSwitch = button("Wi-Fi");
+    ASSERT_NE(wifiSwitch, nullptr);
+    for (int press = 0; press < 30 && QApplication::focusWidget() != wifiSwitch; ++press)
+        pressTab();
+    ASSERT_EQ(QApplication::focusWidget(), wifiSwitch);
+
+    // The press, with the adapter's answer still to come: the spinner holds the focus.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(wifiSwitch, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(wifiSwitch, &release);
+    serviceMain->runUntilIdle();
+    QWidget* const waiting = QApplication::focusWidget();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(wifiSwitch->parentWidget()->isAncestorOf(waiting))
+        << "the focus left the Wi-Fi row for \"" << waiting->accessibleName().toStdString() << '"';
+
+    settle();
+    QAbstractButton* const powerButton = button("Turn on Wi-Fi");
+    ASSERT_NE(powerButton, nullptr) << "Wi-Fi did not turn off";
+    EXPECT_EQ(QApplication::focusWidget(), powerButton);
+    EXPECT_EQ(ring().ringedControl(), powerButton);
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), wifiSwitch) << "Wi-Fi did not turn on again from the keyboard";
+    EXPECT_EQ(timer->hub().snapshot().value().phase, TimerSnapshot::Phase::idle) << "a timer started";
 }
 
 // The ring stands outside the focused control, a line two points wide in the accent colour; where the

@@ -108,6 +108,20 @@ TEST_F(LockScreenWidgetControllerTest, TheCardFollowsItsContentsSizeAndGivesUpTh
     EXPECT_EQ(panel().mode, Mode::passive);
 }
 
+// A lock with nothing to show still presents the card's panel, cut to nothing: no black or bare glass
+// stands over the screen. Once there is something to show, the card has its shape.
+TEST_F(LockScreenWidgetControllerTest, ACardWithNothingToShowShowsNothingOfItsPanel) {
+    lockSession();
+    ASSERT_TRUE(cardShown());
+    EXPECT_FALSE(controller->contentModel().content().value().has_value());
+    EXPECT_TRUE(panel().outline.isEmpty());
+
+    media.set(playingTrack());
+    advance(Duration::milliseconds(750));
+    ASSERT_TRUE(showsMedia());
+    EXPECT_EQ(panel().outline.boundingRect(), QRectF(0, 0, panel().frame.width, panel().frame.height));
+}
+
 TEST_F(LockScreenWidgetControllerTest, TransportActionsPassOnlyTheirGates) {
     const struct {
         const char* name;

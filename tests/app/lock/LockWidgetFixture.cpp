@@ -37,7 +37,8 @@ LockWidgetParts::LockWidgetParts() {
     sounds.setEnabled(true);
 }
 
-std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(DistributedSignalCenter& signals) {
+std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(DistributedSignalCenter& signals,
+                                                                         OverlayPanelClient* panelClient) {
     auto controller = std::make_unique<LockScreenWidgetController>(
         LockScreenWidgetServices{.signals = signals,
                                  .workspace = workspace,
@@ -47,7 +48,7 @@ std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(Distrib
                                  .hubs = hubs(),
                                  .sounds = sounds,
                                  .appearance = appearance,
-                                 .panels = panels,
+                                 .panels = panelClient ? *panelClient : panels,
                                  .wallClock = wallClock,
                                  .clock = clock,
                                  .frames = frames,

@@ -46,8 +46,10 @@ MediaContent playingTrack(std::string trackKey = "track-1");
 // application folder, manual clocks and executor, actions recorded.
 struct LockWidgetParts {
     LockWidgetParts();
-    // An enabled, started widget over `signals`, which outlives it.
-    std::unique_ptr<LockScreenWidgetController> startWidget(DistributedSignalCenter& signals);
+    // An enabled, started widget over `signals`, which outlives it, on the recording panels or on
+    // `panelClient`'s.
+    std::unique_ptr<LockScreenWidgetController> startWidget(DistributedSignalCenter& signals,
+                                                            OverlayPanelClient* panelClient = nullptr);
 
     RecordingSoundCueClient cues;
     FeedbackSoundService sounds{std::make_shared<SystemSoundService>(cues)};

@@ -176,6 +176,27 @@ TEST_F(NowOverviewViewTests, AMissingCalendarIsNamedUnderTheCardThatLeads) {
     EXPECT_EQ(note()->text(), "Offline — showing Work as last synced");
 }
 
+// The reason a calendar could not be read is read whole, however long: the note wraps under the card.
+TEST_F(NowOverviewViewTests, ALongReasonUnderTheCardWrapsWhole) {
+    const std::string reason =
+        "Broken: Unable to connect to \u201cBroken\u201d: Backend is not running, it stopped while the calendar was "
+        "being read";
+    calendar.setUpcoming({meeting(600)});
+    calendar.setReadFailure(reason);
+    calendar.setSourceState(CalendarHub::SourceState::unreadable);
+    open();
+    const OverviewTextView* note = nullptr;
+    for (const OverviewTextView* line : view->calendarPart()->findChildren<OverviewTextView*>()) {
+        if (line->isVisibleTo(view.get())) note = line;
+    }
+    ASSERT_NE(note, nullptr);
+    const QStringList lines = note->lines(note->width());
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()).toStdString(), "Could not read " + reason);
+    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "every line has its room";
+    EXPECT_LE(note->mapTo(view.get(), QPoint(0, note->height())).y(), view->height());
+}
+
 TEST_F(NowOverviewViewTests, TheClearDaysButtonOpensToday) {
     open();
     pill("Calendar")->click();

@@ -143,17 +143,19 @@ TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryF
     std::filesystem::create_directory(folder / ".settings.json.Dir123");
     ::mkfifo((folder / ".settings.json.Fif123").c_str(), 0600);
     std::filesystem::create_symlink("real/settings.json", folder / "settings.json");
+    std::filesystem::create_symlink("real", folder / "linked");
 
     files.removeTemporaryFiles(folder / "settings.json");
+    files.removeTemporaryFiles(folder / "linked" / "settings.json");
 
-    EXPECT_EQ(
-        folder.entries(),
-        (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234", ".settings.json.AbC-23",
-                               "settings.json.AbC123", ".timer.json.AbC123", ".settings.json.Lnk123",
-                               ".settings.json.Dir123", ".settings.json.Fif123", "outside", "real", "settings.json"}));
+    EXPECT_EQ(folder.entries(),
+              (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234", ".settings.json.AbC-23",
+                                     "settings.json.AbC123", ".timer.json.AbC123", ".settings.json.Lnk123",
+                                     ".settings.json.Dir123", ".settings.json.Fif123", "outside", "real",
+                                     "settings.json", "linked"}));
     EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"),
               (std::set<std::string>{".settings.json.XyZ987", ".settings.json.XyZ98"}))
-        << "beside the link's target, which may be another program's, nothing goes";
+        << "beside the link's target, and in a folder linked in, which may be another program's, nothing goes";
     EXPECT_EQ(fileContent(folder / "outside"), "kept");
 }
 

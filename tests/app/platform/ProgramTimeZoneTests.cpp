@@ -1,6 +1,7 @@
-// The zone the program names days and hours in, for each way `TZ` (and `TZDIR`) can name one, against the C library's
-// local time under the same `TZ` (the reference the program's zone stands in for), in winter and in
-// summer; and the name of the zone the local zone file stands for when `TZ` is not set.
+// The zone the program names days and hours in, for each way `TZ` (and `TZDIR`) or the local zone file can name
+// one, against the C library's local time under the same `TZ` (the reference the program's zone stands in for),
+// in winter and in summer: ICU's zone, Qt's, and ICU's zone for Qt's, which the labels are written in; and the
+// form the calendar store takes. Also the name of the zone the local zone file stands for.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,7 +14,7 @@
 
 #include <QDateTime>
 
-#include "platform/clock/ProgramTimeZone.h"
+#include "platform/clock/ProgramTimeZoneReader.h"
 #include "platform/clock/TimeZoneNameResolver.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
@@ -31,54 +32,60 @@ const std::filesystem::path zoneFolder = TimeZoneNameResolver::zoneFolder;
 constexpr std::time_t winter = 1'894'708'800;
 constexpr std::time_t summer = 1'910'347'200;
 
-// The offset from UTC at `instant`, in seconds: of the C library's local time, of the program's ICU zone
-// and of its Qt zone.
-struct Offsets {
-    long reference = 0;
-    long icu = 0;
-    long qt = 0;
-};
-
-Offsets offsetsAt(std::time_t instant) {
-    Offsets offsets;
-    tzset();
+long cLibraryOffsetAt(std::time_t instant) {
     std::tm local{};
     localtime_r(&instant, &local);
-    offsets.reference = local.tm_gmtoff;
+    return local.tm_gmtoff;
+}
+
+long icuOffsetAt(const icu::TimeZone& zone, std::time_t instant) {
     int32_t raw = 0;
-    int32_t daylight = 0;
+    int32_t saving = 0;
     UErrorCode status = U_ZERO_ERROR;
-    programTimeZone()->getOffset(static_cast<UDate>(instant) * 1000, false, raw, daylight, status);
-    offsets.icu = U_SUCCESS(status) ? (raw + daylight) / 1000 : -1;
-    offsets.qt = programQtTimeZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant));
-    return offsets;
+    zone.getOffset(static_cast<UDate>(instant) * 1000, false, raw, saving, status);
+    return U_SUCCESS(status) ? (raw + saving) / 1000 : -1;
 }
 
 struct ZoneCase {
     const char* name;
-    // `TZ`; "{}" stands for the scratch folder of `NamedZoneTest`.
-    std::string tz;
-    // The program's zone; any that counts as the C library does where empty.
+    // `TZ`, unset for none; "{}" stands for the scratch folder of `NamedZoneTest`.
+    std::optional<std::string> tz;
+    // Qt's identifier of the zone: its name, which the calendar store takes too, or the rule it follows. Any
+    // that counts as the C library does where empty.
     std::string zone;
+    // The calendar store takes the zone's definition, for a zone without a name.
+    bool defined = false;
     // `TZDIR`, the folder of the zone files that `TZ` names, where not empty.
     std::string tzdir{};
+    // The system's zone folder: "{}/absent" stands for none.
+    std::string folder{zoneFolder};
 };
 using testing_support::PrintTo;
 
 class NamedZoneTest : public ::testing::TestWithParam<ZoneCase> {
 protected:
     // "link" leads on to "zone", which leads into the zone folder; "copy" holds a zone file's bytes;
-    // "stray" holds bytes no zone file holds. The folder "zones" holds zone files of its own, under a name
-    // the zone folder has not ("Home", Tokyo's) and under one it has for another zone ("Europe/Berlin",
-    // New York's).
+    // "stray" holds bytes no zone file holds; "localtime", the local zone file of every case, leads to Sydney's.
+    // "farmlink" leads through "farm", a zone folder of links, to "store/Berlin", a copy of Berlin's.
+    // The folder "zones" holds zone files of its own, under a name the zone folder has not ("Home", Tokyo's) and
+    // under one it has for another zone ("Europe/Berlin", New York's); "zoneinfo" holds Berlin's, as a system
+    // without the zone folder keeps it.
     static void SetUpTestSuite() {
         folder = new ScratchFolder;
         std::filesystem::create_directories(*folder / "zones/Europe");
+        std::filesystem::create_directories(*folder / "zoneinfo/Europe");
         std::filesystem::copy_file(zoneFolder / "Asia/Tokyo", *folder / "zones/Home");
         std::filesystem::copy_file(zoneFolder / "America/New_York", *folder / "zones/Europe/Berlin");
+        std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "zoneinfo/Europe/Berlin");
         std::filesystem::create_symlink("zone", *folder / "link");
         std::filesystem::create_symlink(zoneFolder / "Pacific/Auckland", *folder / "zone");
+        std::filesystem::create_symlink(zoneFolder / "Australia/Sydney", *folder / "localtime");
         std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "copy");
+        std::filesystem::create_directories(*folder / "farm/Europe");
+        std::filesystem::create_directories(*folder / "store");
+        std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "store/Berlin");
+        std::filesystem::create_symlink(*folder / "store/Berlin", *folder / "farm/Europe/Berlin");
+        std::filesystem::create_symlink(*folder / "farm/Europe/Berlin", *folder / "farmlink");
         testing_support::writeFile(*folder / "stray", "TZif, but no zone");
     }
     static void TearDownTestSuite() {
@@ -95,51 +102,87 @@ protected:
 };
 
 TEST_P(NamedZoneTest, CountsDaysAndHoursAsTheCLibraryDoes) {
-    const std::string tzdir = withFolder(GetParam().tzdir);
-    const TimeZoneOverride named(withFolder(GetParam().tz).c_str(), tzdir.empty() ? nullptr : tzdir.c_str());
-    if (!GetParam().zone.empty()) {
-        EXPECT_EQ(programTimeZoneID(), GetParam().zone);
+    const ZoneCase& row = GetParam();
+    const std::string tzdir = withFolder(row.tzdir);
+    const char* folderOfTZ = tzdir.empty() ? nullptr : tzdir.c_str();
+    const std::optional<std::string> tz = row.tz ? std::optional(withFolder(*row.tz)) : std::nullopt;
+    // The C library reads the local zone file of the case where `TZ` names it.
+    const std::string referenceTZ = tz.value_or(":" + (*folder / "localtime").string());
+    long reference[2] = {};
+    {
+        const TimeZoneOverride named(referenceTZ.c_str(), folderOfTZ);
+        reference[0] = cLibraryOffsetAt(winter);
+        reference[1] = cLibraryOffsetAt(summer);
     }
-    for (const std::time_t instant : {winter, summer}) {
-        SCOPED_TRACE(instant == winter ? "winter" : "summer");
-        const Offsets offsets = offsetsAt(instant);
-        EXPECT_EQ(offsets.icu, offsets.reference);
-        EXPECT_EQ(offsets.qt, offsets.reference);
+    const TimeZoneOverride named(tz ? tz->c_str() : nullptr, folderOfTZ);
+    ProgramTimeZoneReader reader(TimeZoneNameResolver(*folder / "localtime", withFolder(row.folder)));
+    const QTimeZone qtZone = reader.qtZone();
+    if (!row.zone.empty()) {
+        EXPECT_EQ(qtZone.id().toStdString(), row.zone);
+        if (row.defined) {
+            EXPECT_TRUE(reader.storeZone().starts_with("BEGIN:VTIMEZONE\r\n")) << reader.storeZone();
+        } else {
+            EXPECT_EQ(reader.storeZone(), row.zone);
+        }
+    }
+    const std::unique_ptr<icu::TimeZone> icuZone = reader.icuZone();
+    const std::unique_ptr<icu::TimeZone> labelZone = reader.icuZoneOf(qtZone);
+    for (const int season : {0, 1}) {
+        const std::time_t instant = season == 0 ? winter : summer;
+        SCOPED_TRACE(season == 0 ? "winter" : "summer");
+        EXPECT_EQ(icuOffsetAt(*icuZone, instant), reference[season]);
+        EXPECT_EQ(qtZone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant)), reference[season]);
+        EXPECT_EQ(icuOffsetAt(*labelZone, instant), reference[season]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FormsOfTZ, NamedZoneTest,
-    ::testing::Values(ZoneCase{"Name", "Europe/Berlin", "Europe/Berlin"},
-                      ZoneCase{"NameAfterAColon", ":Europe/Berlin", "Europe/Berlin"},
-                      ZoneCase{"LinkInTheZoneFolder", "US/Eastern", ""},
-                      ZoneCase{"PathUpAndBackIntoTheZoneFolder", ":../zoneinfo/Asia/Kolkata", "Asia/Kolkata"},
-                      ZoneCase{"AbsolutePath", "/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"},
-                      ZoneCase{"AbsolutePathAfterAColon", ":/usr/share/zoneinfo/America/New_York", "America/New_York"},
-                      ZoneCase{"LocalZoneFile", ":/etc/localtime", ""},
-                      ZoneCase{"ChainOfLinksOutsideTheZoneFolder", ":{}/link", "Pacific/Auckland"},
-                      ZoneCase{"CopyOfAZoneFile", "{}/copy", "Europe/Berlin"},
-                      ZoneCase{"FileOfNoZone", "{}/stray", "Etc/UTC"}, ZoneCase{"ZoneRuleOfTheDatabase", "EST5EDT", ""},
-                      ZoneCase{"ZoneRuleWithoutDaylightSaving", "JST-9", "Etc/GMT-9"},
-                      ZoneCase{"NameOfNothing", "Nowhere/Atlantis", "Etc/UTC"}, ZoneCase{"Folder", "Europe", "Etc/UTC"},
-                      ZoneCase{"Empty", "", "Etc/UTC"},
-                      ZoneCase{"NameInTheFolderOfTZDIR", "Home", "Asia/Tokyo", "{}/zones"},
-                      ZoneCase{"NameOfAnotherZoneInTheFolderOfTZDIR", ":Europe/Berlin", "", "{}/zones"},
-                      ZoneCase{"AbsolutePathWithTZDIR", "/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin",
-                               "{}/zones"}),
+    ::testing::Values(
+        ZoneCase{"Name", "Europe/Berlin", "Europe/Berlin"},
+        ZoneCase{"NameAfterAColon", ":Europe/Berlin", "Europe/Berlin"},
+        ZoneCase{"LinkInTheZoneFolder", "US/Eastern", "US/Eastern"},
+        ZoneCase{"PathUpAndBackIntoTheZoneFolder", ":../zoneinfo/Asia/Kolkata", "Asia/Kolkata"},
+        ZoneCase{"AbsolutePath", "/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"},
+        ZoneCase{"AbsolutePathAfterAColon", ":/usr/share/zoneinfo/America/New_York", "America/New_York"},
+        ZoneCase{"LocalZoneFile", std::nullopt, "Australia/Sydney"},
+        ZoneCase{"ChainOfLinksOutsideTheZoneFolder", ":{}/link", "Pacific/Auckland"},
+        ZoneCase{"LinkThroughTheZoneFolderToAFileElsewhere", ":{}/farmlink", "Europe/Berlin", false, "", "{}/farm"},
+        ZoneCase{"CopyOfAZoneFile", "{}/copy", "Europe/Berlin"}, ZoneCase{"FileOfNoZone", "{}/stray", "UTC"},
+        ZoneCase{"ZoneRuleOfTheDatabase", "EST5EDT", "EST5EDT"},
+        ZoneCase{"ZoneRuleWithoutDaylightSaving", "JST-9", "JST-9", true},
+        ZoneCase{"ZoneRuleWithDaylightSaving", "CET-1CEST,M3.5.0,M10.5.0/3", "CET-1CEST,M3.5.0,M10.5.0/3", true},
+        ZoneCase{"ZoneRuleOfTheSouthAfterAColon", ":AEST-10AEDT,M10.1.0,M4.1.0/3", "AEST-10AEDT,M10.1.0,M4.1.0/3",
+                 true},
+        ZoneCase{"NameOfNothing", "Nowhere/Atlantis", "UTC"}, ZoneCase{"Folder", "Europe", "UTC"},
+        ZoneCase{"Empty", "", "Universal"}, ZoneCase{"NameInTheFolderOfTZDIR", "Home", "Asia/Tokyo", false, "{}/zones"},
+        ZoneCase{"NameOfAnotherZoneInTheFolderOfTZDIR", ":Europe/Berlin", "America/New_York", false, "{}/zones"},
+        ZoneCase{"AbsolutePathWithTZDIR", "/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin", false, "{}/zones"},
+        ZoneCase{"ZoneICULacks", "America/Ciudad_Juarez", "America/Ciudad_Juarez"},
+        ZoneCase{"ZoneICULacksThatStoppedChanging", "America/Coyhaique", "America/Coyhaique"},
+        ZoneCase{"ZoneWhoseRulesICUHasOld", "America/Mexico_City", "America/Mexico_City"},
+        ZoneCase{"ZoneFilesOnlyInTZDIR", "Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3", true, "{}/zoneinfo",
+                 "{}/absent"}),
     testing_support::CaseName{});
 
-// A zone rule with daylight saving time names no zone of the database: the program counts at the C
-// library's present offset, and says so once.
-TEST(ProgramTimeZoneTest, ARuleOfNoZoneCountsAtThePresentOffsetAndIsLoggedOnce) {
-    const TimeZoneOverride rule("CET-1CEST,M3.5.0,M10.5.0/3");
+// A rule is followed as it is written, without a word; a zone file that no name stands for is followed by its own
+// changes, and said so once.
+TEST(ProgramTimeZoneTest, AZoneFileOfNoNameIsFollowedByItsOwnChangesAndLoggedOnce) {
+    const ScratchFolder folder;
+    std::filesystem::copy_file(zoneFolder / "Europe/Berlin", folder / "Berlin");
+    ProgramTimeZoneReader reader(TimeZoneNameResolver(TimeZoneNameResolver::localZoneFile, folder / "absent"));
     const testing_support::LogCapture log;
-    const Offsets now = offsetsAt(std::time(nullptr));
-    EXPECT_EQ(now.icu, now.reference);
-    EXPECT_EQ(now.qt, now.reference);
+    {
+        const TimeZoneOverride rule("CET-1CEST,M3.5.0,M10.5.0/3");
+        reader.icuZone();
+        EXPECT_TRUE(log.lines.empty());
+    }
+    const TimeZoneOverride file((":" + (folder / "Berlin").string()).c_str());
+    reader.icuZone();
+    reader.qtZone();
     ASSERT_EQ(log.lines.size(), 1U);
-    EXPECT_NE(log.lines[0].message.find(
-                  "names no zone of the time-zone database; days are counted in the fixed zone Etc/GMT-"),
+    EXPECT_NE(log.lines[0].message.find("is no zone file of the time-zone database; days are counted by its own "
+                                        "changes, and dates are written by its last rule, CET-1CEST,M3.5.0,M10.5.0/3"),
               std::string::npos)
         << log.lines[0].message;
 }
@@ -150,25 +193,30 @@ TEST(TimeZoneNameResolverTest, NamesTheZoneOfTheLocalZoneFileByItsLinksOrItsByte
     const ScratchFolder folder;
     const std::filesystem::path localZone = folder / "localtime";
     const TimeZoneNameResolver resolver(localZone);
-    using Resolution = TimeZoneNameResolver::Resolution;
-    EXPECT_EQ(resolver.resolve(nullptr), (Resolution{.name = std::nullopt, .file = localZone, .byContent = false}));
+    const auto named = [&] {
+        const TimeZoneNameResolver::Resolution resolution = resolver.resolve(nullptr);
+        EXPECT_EQ(resolution.file, localZone);
+        return std::pair{resolution.name, resolution.byContent};
+    };
+    using Named = std::pair<std::optional<std::string>, bool>;
+    EXPECT_EQ(named(), (Named{std::nullopt, false}));
 
     std::filesystem::create_symlink(folder / "chosen", localZone);
     std::filesystem::create_symlink(zoneFolder / "posix/Asia/Tokyo", folder / "chosen");
-    EXPECT_EQ(resolver.resolve(nullptr), (Resolution{.name = "Asia/Tokyo", .file = localZone, .byContent = false}));
+    EXPECT_EQ(named(), (Named{"Asia/Tokyo", false}));
 
     std::filesystem::remove(localZone);
     std::filesystem::copy_file(zoneFolder / "America/Sao_Paulo", localZone);
-    EXPECT_EQ(resolver.resolve(nullptr),
-              (Resolution{.name = "America/Sao_Paulo", .file = localZone, .byContent = true}));
+    EXPECT_EQ(named(), (Named{"America/Sao_Paulo", true}));
     // Another copy in its place is looked at anew.
     std::filesystem::remove(localZone);
     std::filesystem::copy_file(zoneFolder / "Europe/Berlin", localZone);
-    EXPECT_EQ(resolver.resolve(nullptr), (Resolution{.name = "Europe/Berlin", .file = localZone, .byContent = true}));
+    EXPECT_EQ(named(), (Named{"Europe/Berlin", true}));
 
     std::filesystem::remove(localZone);
     ASSERT_EQ(mkfifo(localZone.c_str(), 0600), 0);
-    EXPECT_EQ(resolver.resolve(nullptr), (Resolution{.name = std::nullopt, .file = localZone, .byContent = false}));
+    EXPECT_EQ(named(), (Named{std::nullopt, false}));
+    EXPECT_EQ(resolver.resolve(nullptr).bytes, std::nullopt);
 }
 
 }  // namespace

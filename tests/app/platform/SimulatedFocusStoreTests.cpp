@@ -104,6 +104,19 @@ TEST_F(SimulatedFocusStoreTest, TheProgramsStoreWritesOnTheFileWriterEveryEndWai
               SimulatedFocusDocuments::assertions(system.state().focus));
 }
 
+// A write that the end left to a disk that never finished it leaves its temporary file: the next start
+// removes it.
+TEST_F(SimulatedFocusStoreTest, TheTemporaryFilesOfAKilledWriteGoAtTheStart) {
+    const std::filesystem::path db = home.path() / "Library/DoNotDisturb/DB";
+    std::filesystem::create_directories(db);
+    for (const char* name : {".Assertions.json.AbC123", ".ModeConfigurations.json.XyZ987"}) {
+        testing_support::writeFile(db / name, "{");
+    }
+    const auto store = makeStore();
+    ASSERT_TRUE(store->waitUntilWritten(deadline()));
+    expectCurrentDocuments();
+}
+
 TEST_F(SimulatedFocusStoreTest, AReaderWaitingForTheWritesFindsTheNewestDocuments) {
     const auto store = makeStore();
     ASSERT_TRUE(store->waitUntilWritten(deadline()));

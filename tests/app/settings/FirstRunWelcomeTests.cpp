@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+
+#include "app/advisor/InstallationReminder.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
 
@@ -72,6 +75,39 @@ TEST_F(FirstRunWelcomeTest, aWelcomeShownAgainChangesNoSettingsAndPlaysNoCue) {
     welcome->close();
     EXPECT_EQ(harness.environment->settings().document(), before);
     EXPECT_THAT(harness.soundCues->calls, testing::Not(testing::Contains("play welcome 0.3")));
+}
+
+// The installation reminder's window, while it is on screen.
+QWidget* shownReminder() {
+    const QString title = InstallationReminderTexts::current().title;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() == title && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+// At the first run of a copy installed outside the system-wide prefixes, the reminder opened beneath the
+// welcome window and then beneath the settings window that Get Started opened. It waits for the welcome
+// window and opens over what its closing opened.
+TEST(FirstRunReminderTest, theInstallationReminderWaitsForTheWelcomeAndOpensOverTheSettings) {
+    AppEnvironmentHarness harness{
+        {.programLocation = {"/home/person/.local", true, "/home/person/.local/bin/nimbrel"}}};
+    harness.startAndSettle();
+    harness.advance(Duration::milliseconds(700));
+    const WelcomeWindowController* const welcome = harness.provided<WelcomeWindowPresenter>().controller();
+    ASSERT_TRUE(welcome && welcome->window() && welcome->window()->isVisible());
+    harness.advance(Duration::seconds(5));
+    EXPECT_EQ(shownReminder(), nullptr) << "not beneath the welcome window";
+
+    welcome->window()->view().getStartedButton().click();
+    auto& settingsWindow = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
+    ASSERT_TRUE(settingsWindow.window() && settingsWindow.window()->isVisible());
+    EXPECT_EQ(shownReminder(), nullptr) << "not before the settings window it would lie beneath";
+    harness.run();
+    QWidget* const reminder = shownReminder();
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return QApplication::activeWindow() == reminder; }))
+        << "brought forward last, over the settings window";
 }
 
 }  // namespace

@@ -9,14 +9,18 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "app/settings/SettingsRootView.h"
+#include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsTitlePane.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "app/shell/ActionDispatcher.h"
 #include "app/shell/ActionTargets.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
@@ -102,6 +106,25 @@ TEST_F(ProgramSettingsTabsTest, theSourcesTabOpensScrolledToTheSwitchAskedForWit
     }
 }
 
+// A search for the tray finds what the tray icon does: the General tab, scrolled to its section.
+TEST_F(ProgramSettingsTabsTest, aSearchForTheTrayLeadsToWhatTheTrayIconDoes) {
+    settingsWindow().showSettings(SettingsTab::appearance);
+    harness.run();
+    SettingsRootView& root = settingsWindow().window()->root();
+    root.sidebar().searchField()->setText(QStringLiteral("tray"));
+    harness.run();
+    EXPECT_EQ(settingsWindow().navigation().selected().value(), SettingsTab::general);
+    const QGroupBox* section = nullptr;
+    for (const QGroupBox* candidate : root.pane()->findChildren<QGroupBox*>()) {
+        if (candidate->title() == "Tray icon") section = candidate;
+    }
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(
+        shownTexts(*section).join(QLatin1Char('\n')).contains("Nimbrel's icon in the tray: click it for the island"));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !section->visibleRegion().isEmpty(); }))
+        << "scrolled into view";
+}
+
 // The caption under the Sources tab's switch of that title.
 std::string sourceCaption(const QWidget& pane, const QString& title) {
     for (const QCheckBox* toggle : pane.findChildren<QCheckBox*>()) {
@@ -111,6 +134,33 @@ std::string sourceCaption(const QWidget& pane, const QString& title) {
     }
     ADD_FAILURE() << "no switch " << title.toStdString();
     return {};
+}
+
+// The shown notes under the Sources tab's switch of that title, after its caption.
+QStringList switchNotes(const QWidget& pane, const QString& title) {
+    QStringList notes;
+    for (const QCheckBox* toggle : pane.findChildren<QCheckBox*>()) {
+        if (toggle->text() != title) continue;
+        const QList<QLabel*> labels = toggle->parentWidget()->findChildren<QLabel*>();
+        for (qsizetype index = 1; index < labels.size(); ++index) {
+            if (labels[index]->isVisibleTo(&pane)) notes << labels[index]->text();
+        }
+    }
+    return notes;
+}
+
+// A player that the Now page's button cannot start sends the person to its switch: the page says why
+// there, whatever the switch. A player that can be started has no such note.
+TEST_F(ProgramSettingsTabsTest, aPlayerTheNowPageCannotStartSaysWhyAtItsSwitch) {
+    harness.workspace->installed.insert("org.gnome.Music");
+    harness.provided<ActionDispatcher>().openMusicPlayer(MediaProviderID::spotify);
+    harness.run();
+    ASSERT_NE(settingsWindow().window(), nullptr);
+    const QWidget& pane = *settingsWindow().window()->root().pane();
+    EXPECT_EQ(settingsWindow().window()->focusWidget()->objectName(), "spotifyEnabled");
+    EXPECT_EQ(switchNotes(pane, "Spotify").join(QLatin1Char('\n')).toStdString(),
+              "Not installed, so the Now page's button has no player to start and opens this page.");
+    EXPECT_TRUE(switchNotes(pane, "Other players").isEmpty());
 }
 
 // While the Sources tab shows, each row follows its source: the power service goes, and the battery's

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"aSectionsHeading", "autostart", {general}},
         SearchCase{"anotherWordForAutostart", "startup", {general}},
         SearchCase{"wifiWithoutItsHyphen", "wifi", {network}}, SearchCase{"wireless", "wireless", {network}},
-        SearchCase{"theShelfsTray", "tray", {shelf}}, SearchCase{"theSizeScale", "scale", {appearance}},
-        SearchCase{"nothing", "zzz", {}}),
+        SearchCase{"theTrayIconAndTheShelfsTray", "tray", {general, shelf}},
+        SearchCase{"theSizeScale", "scale", {appearance}}, SearchCase{"nothing", "zzz", {}}),
     testing_support::CaseName());
 
 // The section of a page that a query leads to: the first keyword holding every word names it.
@@ -79,6 +79,8 @@ TEST(SettingsSearchTests, aQueryLeadsToTheSectionItsKeywordNames) {
         {general, "startup", "Autostart"},
         {network, "wireless", "Wi-Fi"},
         {appearance, "scale", "Size"},
+        {general, "tray", "Tray icon"},
+        {general, "indicator", "Tray icon"},
         // Words that no one keyword holds together, a blank query, a tab the words are not in: no section.
         {general, "hot gestures", std::nullopt},
         {general, "  ", std::nullopt},

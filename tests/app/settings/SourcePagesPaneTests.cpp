@@ -46,6 +46,7 @@ struct SourcesPaneFixture : SettingsPaneFixture {
             }},
             .renewWhen = {},
             .playerStatus = [](MediaProviderID) { return std::string("Not installed"); },
+            .playerPresence = [](MediaProviderID) { return MediaPlayerPresence::notInstalled; },
             .focusStoreUsable = [] { return false; },
             .clipboard =
                 [] {

@@ -35,12 +35,14 @@
 #include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
 #include "app/shell/DisplayOpeningCheck.h"
+#include "app/shell/InstanceProtocol.h"
 #include "app/shell/RunningCopy.h"
 #include "app/shell/ShutdownLimits.h"
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "core/settings/SettingsMigrator.h"
 #include "core/time/TimerSnapshot.h"
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/FileSystemClient.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/files/StateStore.h"
@@ -793,29 +795,42 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndOnASlowDiskTest,
                                          SlowDiskCase{"quitOnAStalledDisk", 40000, false, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A timer started and a setting edited just before the end, on a disk where each flush takes 2 s: the
-// end, by a quit signal or asked by a newer copy, waits while both writes are made (some 8 s), and the
-// newer copy, which waits for the older one's end as long as that may take, reads them; no temporary
-// file is left.
-class LastEditsOnASlowDiskTest : public HeadlessProgramTest, public testing::WithParamInterface<bool> {};
+// A timer started and a setting edited just before the end, on a disk where each flush takes 2 s, so that
+// the end waits while both writes are made (some 8 s).
+class EditsOnASlowDiskTest : public HeadlessProgramTest {
+protected:
+    std::filesystem::path timerFolder() const { return folder("state") / "Nimbrel" / "Simulated"; }
+    std::filesystem::path instanceFolder() const { return folder("runtime") / "com.nimbrel.app"; }
+    QProcessEnvironment slowDisk() const {
+        return onASlowDisk(
+            testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen")),
+            {settingsFile().parent_path(), timerFolder()}, 2000);
+    }
+
+    // Runs the program on the slow disk until the timer it starts shows.
+    void launchWithEditsUnderWay() {
+        const auto scenarioFile = folder("scenario.json");
+        std::ofstream(scenarioFile)
+            << R"([{"at": 1, "set": {"startTimer": 600, "editSettings": {"general": {"peekDurationSeconds": 7}}}}])";
+        launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, slowDisk());
+        ASSERT_TRUE(waitForText("peek  timer")) << output;
+    }
+};
+
+// The end, by a quit signal or asked by a newer copy, waits while both writes are made, and the newer copy,
+// which waits for the older one's end as long as that may take, reads them; no temporary file is left.
+class LastEditsOnASlowDiskTest : public EditsOnASlowDiskTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(LastEditsOnASlowDiskTest, AreWrittenBeforeTheEndAndReadByTheNextCopy) {
     const bool askedByANewerCopy = GetParam();
-    const auto timerFolder = folder("state") / "Nimbrel" / "Simulated";
-    const auto scenarioFile = folder("scenario.json");
-    std::ofstream(scenarioFile)
-        << R"([{"at": 1, "set": {"startTimer": 600, "editSettings": {"general": {"peekDurationSeconds": 7}}}}])";
-    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())},
-           onASlowDisk(testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen")),
-                       {settingsFile().parent_path(), timerFolder}, 2000));
-    ASSERT_TRUE(waitForText("peek  timer")) << output;
+    launchWithEditsUnderWay();
 
     if (askedByANewerCopy) {
         const QString newerBuild = QString::number(BuildNumber::parse(BrandConfig::build()) + 1);
-        auto verdict = SingleInstanceCoordinator::coordinate(folder("runtime") / "com.nimbrel.app", newerBuild);
-        ASSERT_EQ(verdict.askedToQuit.size(), 1U);
+        auto verdict = SingleInstanceCoordinator::coordinate(instanceFolder(), newerBuild);
+        ASSERT_EQ(verdict.awaited.size(), 1U);
         const auto handOverMs = static_cast<int>(AppDelegate::handOverTimeout.wholeSeconds() * 1000);
-        EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }, handOverMs))
+        EXPECT_TRUE(processEventsUntil([&] { return verdict.awaited[0]->isTerminated(); }, handOverMs))
             << "the older copy ended within the hand-over";
     } else {
         send(SIGTERM);
@@ -827,10 +842,10 @@ TEST_P(LastEditsOnASlowDiskTest, AreWrittenBeforeTheEndAndReadByTheNextCopy) {
     const auto settings = LocalFileSystemClient().read(settingsFile());
     ASSERT_EQ(settings.status, FileSystemClient::ReadResult::Status::read);
     EXPECT_EQ(SettingsMigrator::load(settings.bytes).general.peekDurationSeconds, 7);
-    const auto timer = TimerSnapshot::fromJSON(LocalFileSystemClient().read(timerFolder / "timer.json").bytes);
+    const auto timer = TimerSnapshot::fromJSON(LocalFileSystemClient().read(timerFolder() / "timer.json").bytes);
     ASSERT_TRUE(timer.has_value());
     EXPECT_EQ(timer->phase, TimerSnapshot::Phase::running);
-    for (const auto& written : {settingsFile().parent_path(), timerFolder}) {
+    for (const auto& written : {settingsFile().parent_path(), timerFolder()}) {
         for (const auto& entry : std::filesystem::directory_iterator(written)) {
             EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
         }
@@ -839,6 +854,51 @@ TEST_P(LastEditsOnASlowDiskTest, AreWrittenBeforeTheEndAndReadByTheNextCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, LastEditsOnASlowDiskTest, testing::Bool(),
                          [](const auto& row) { return row.param ? "askedByANewerCopy" : "byAQuitSignal"; });
+
+// Whether the process has the file open.
+bool holdsOpen(pid_t process, const std::filesystem::path& file) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        if (std::filesystem::read_symlink(entry.path(), error) == file) return true;
+    }
+    return false;
+}
+
+// A copy started while the person's copy makes its last writes (a login that starts the program while the
+// last session's copy still writes) is not brought forward by a copy that goes: it waits for that end and
+// runs. It is started first and kept at the launch lock until the end has begun, so that it checks while
+// the writes are under way.
+TEST_F(EditsOnASlowDiskTest, ACopyStartedWhileTheRunningCopyEndsRunsOnceThatCopyHasGone) {
+    launchWithEditsUnderWay();
+    const auto ending = static_cast<pid_t>(program.processId());
+    auto launchLock = FileLock::open(InstanceProtocol::launchLockPath(instanceFolder()));
+    ASSERT_TRUE(launchLock && launchLock->tryLock());
+    QProcess newcomer;
+    newcomer.setProcessEnvironment(slowDisk());
+    newcomer.start(QString::fromStdString(programPath().string()), {});
+    ASSERT_TRUE(newcomer.waitForStarted(conditionDeadlineMs));
+    const auto newcomerProcess = static_cast<pid_t>(newcomer.processId());
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return holdsOpen(newcomerProcess, InstanceProtocol::launchLockPath(instanceFolder())); }));
+
+    send(SIGTERM);
+    // Its end has begun once it no longer comes forward.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto copy = RunningCopy::connect(InstanceProtocol::socketPath(instanceFolder(), ending));
+        return copy && !copy->activate();
+    }));
+    launchLock.reset();
+
+    expectNormalExit();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return std::filesystem::exists(InstanceProtocol::socketPath(instanceFolder(), newcomerProcess).toStdString());
+    })) << "the newcomer runs";
+    ::kill(newcomerProcess, SIGTERM);
+    ASSERT_TRUE(newcomer.waitForFinished(conditionDeadlineMs));
+    const std::string log = newcomer.readAllStandardError().toStdString();
+    EXPECT_EQ(log.find("already running"), std::string::npos) << log;
+    EXPECT_EQ(newcomer.exitCode(), 0) << log;
+}
 
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});

@@ -17,6 +17,7 @@
 #include "app/hotkey/HotKeyService.h"
 #include "app/shell/ActionDispatcher.h"
 #include "platform/hotkey/GlobalKeyGrabClientChooser.h"
+#include "platform/simulated/SimulatedGlobalKeyGrabClient.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileWriterHold.h"
@@ -218,6 +219,29 @@ TEST(IslandCommandsTest, TogglingTwiceTurnsTheIslandOffAndOnWithAPolicyEachTime)
     harness.environment->submitTestEvent();
     harness.run();
     EXPECT_EQ(harness.mode(), HUDMode::Kind::peek);
+}
+
+// The hot key that the tray menu shows beside "Show Island" does what the item does while the island is
+// turned off: it turns the island on and opens it on the Now page, with the keyboard.
+TEST(IslandCommandsTest, TheHotKeyTurnsTheIslandOnAndOpensItWhileItIsOff) {
+    const auto keys = std::make_shared<SimulatedGlobalKeyGrabClient>();
+    AppEnvironmentHarness harness(
+        {.handIns = [keys](ClientSet& clients) { clients.handIn<GlobalKeyGrabClient>(keys, "simulated"); }});
+    harness.startAndSettle();
+    harness.provided<HUDNavigationModel>().selectPage(HUDPage::system);
+    harness.environment->toggleHUDVisibility();
+    harness.run();
+    ASSERT_EQ(harness.mode(), HUDMode::Kind::hidden);
+
+    keys->press();
+    harness.run();
+    EXPECT_TRUE(harness.environment->hudRuntimeEnabled().value());
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
+    EXPECT_TRUE(harness.environment->store().keyboardMode().value());
+    EXPECT_EQ(harness.provided<HUDNavigationModel>().selectedPage().value(), HUDPage::now);
+    keys->press();
+    harness.run();
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact) << "the hot key closes the island it opened";
 }
 
 TEST(IslandCommandsTest, ShowingTheIslandTurnsItOnAndOpensItOrOnlyChangesThePage) {

@@ -166,6 +166,29 @@ TEST_F(InstanceChannelTest, HoldsTheConnectionThatAskedItToQuitOpenUntilItGoes) 
     EXPECT_TRUE(newcomer.closedByChannel());
 }
 
+// A copy whose end has begun does not come forward, for it is going: the newcomer that asked waits for
+// its end by the connection, as one that asked it to quit does, and then runs.
+TEST_F(InstanceChannelTest, ACopyWhoseEndBeganRefusesToComeForwardAndHoldsTheConnectionUntilItGoes) {
+    InstanceChannelLimits limits;
+    limits.eachConnection.idleTime = std::chrono::milliseconds(100);
+    auto channel = std::make_unique<InstanceChannel>(directory(), QStringLiteral("42"), limits);
+    int activations = 0;
+    QObject::connect(channel.get(), &InstanceChannel::activationRequested, [&] { ++activations; });
+    const auto running = RunningCopy::connect(channel->socketPath());
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->activate());
+    ASSERT_TRUE(processEventsUntil([&] { return activations == 1; }));
+
+    channel->markEnding();
+    const auto ending = RunningCopy::connect(channel->socketPath());
+    ASSERT_TRUE(ending);
+    EXPECT_FALSE(ending->activate());
+    EXPECT_FALSE(processEventsUntil([&] { return ending->isTerminated(); }, 1000)) << "closed at its idle deadline";
+    EXPECT_EQ(activations, 1);
+    channel.reset();
+    EXPECT_TRUE(processEventsUntil([&] { return ending->isTerminated(); }));
+}
+
 // Quiet peers that fill every place cannot keep a newcomer from its answer: the one quiet the longest
 // makes room.
 TEST_F(InstanceChannelTest, ANewConnectionBeyondTheLimitTakesThePlaceOfTheOneQuietTheLongest) {

@@ -116,6 +116,10 @@ TEST_P(BrokenModuleTest, NamesTheModuleTriedAndItsOwnFaultOrRunsTheOneThatWorks)
     if (row.runs) {
         EXPECT_EQ(program.exitCode(), probeStatus) << errors;
         EXPECT_TRUE(output.starts_with(std::string(probeRan) + " with 3 arguments")) << output;
+        // The file that was checked and loaded, which a move after the check has removed from its path.
+        const fs::path loaded = fs::weakly_canonical(row.beside ? beside() : installed());
+        EXPECT_NE(output.find(" from " + loaded.string()), std::string::npos)
+            << "listed by the dynamic linker under another name: " << output;
         EXPECT_EQ(errors, "");
         return;
     }
@@ -176,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenModuleCase{.name = "TheFirstBytesOfAnELFFile",
                          .beside = fileHolding("\x7f"
                                                "EL"),
-                         .said = {"the file is cut short: its ELF headers need 64 bytes, it has 3"}},
+                         .said = {"the file is cut short: it needs at least 64 bytes, it has 3"}},
         BrokenModuleCase{.name = "CutShort", .beside = probeCutShort, .said = {"the file is cut short"}},
         BrokenModuleCase{.name = "CutShortInItsELFHeader",
                          .beside = probeKeeping([](std::uintmax_t) { return 40; }),
@@ -249,6 +253,19 @@ INSTANTIATE_TEST_SUITE_P(
                          .said = {"the file is cut short"},
                          .triesInstalled = true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A module a page short says the length the file needs: its whole length, which its section headers end.
+TEST_F(ProgramLauncherTest, AModuleCutShortByAPageSaysTheLengthTheFileNeeds) {
+    const std::uintmax_t whole = fs::file_size(NIMBREL_PROGRAM_MODULE_PROBE);
+    probeKeeping([](std::uintmax_t size) { return size - 4096; })(beside(), tree);
+
+    run(QProcessEnvironment::systemEnvironment());
+
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(errors.ends_with(": the file is cut short: it needs at least " + std::to_string(whole) +
+                                 " bytes, it has " + std::to_string(whole - 4096) + "\n"))
+        << errors;
+}
 
 TEST_F(ProgramLauncherTest, NamesBothPlacesWhereNoModuleIsFound) {
     run(QProcessEnvironment::systemEnvironment());

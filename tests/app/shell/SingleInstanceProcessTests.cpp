@@ -81,8 +81,9 @@ protected:
         return environment;
     }
 
-    void startProgram(const QStringList& arguments = {}) {
-        program.setProcessEnvironment(programEnvironment());
+    void startProgram(const QStringList& arguments = {}) { startProgram(arguments, programEnvironment()); }
+    void startProgram(const QStringList& arguments, const QProcessEnvironment& environment) {
+        program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
         program.start();
@@ -138,6 +139,22 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
                                             "opens.\n")
                                  .arg(::getpid())))
         << log.toStdString();
+}
+
+// A launch that yields has nothing to take down: it ends at once, without the font configuration that Qt's
+// teardown would read, here a FIFO that nobody writes (as a configuration read on a loaded machine takes
+// its time).
+TEST_F(SingleInstanceProcessTest, ALaunchThatYieldsEndsWithoutTakingDownWhatItNeverUsed) {
+    InstanceChannel running(directory, programBuild(0));
+    const QString fonts = runtime.filePath(QStringLiteral("fonts.conf"));
+    ASSERT_EQ(::mkfifo(fonts.toUtf8().constData(), 0600), 0);
+    auto environment = programEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), fonts);
+
+    startProgram({}, environment);
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); })) << programLog().toStdString();
+    expectCleanExit();
+    EXPECT_TRUE(programLog().contains(QStringLiteral("Nimbrel is already running")));
 }
 
 struct RequestedPlayCase {
@@ -256,7 +273,7 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
     InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
     startProgram();
     ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
-    EXPECT_TRUE(programLogs(QStringLiteral("older instance did not exit within takeover timeout")));
+    EXPECT_TRUE(programLogs(QStringLiteral("other instance did not exit within takeover timeout")));
     EXPECT_TRUE(stubborn.isListening());
 }
 
@@ -280,10 +297,10 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
 
     auto verdict = SingleInstanceCoordinator::coordinate(directory, programBuild(1));
     EXPECT_EQ(verdict.kind, SingleInstanceVerdict::Kind::proceed);
-    ASSERT_EQ(verdict.askedToQuit.size(), 1u);
+    ASSERT_EQ(verdict.awaited.size(), 1u);
     ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
     expectCleanExit();
-    EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return verdict.awaited[0]->isTerminated(); }));
     EXPECT_FALSE(QFile::exists(stale));
 }
 

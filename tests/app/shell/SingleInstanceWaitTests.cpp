@@ -51,7 +51,7 @@ TEST_F(SingleInstanceWaitTest, GivesUpAfterTwoSecondsAndSaysSo) {
     EXPECT_EQ(continuedAt, MonotonicInstant::fromOrigin(Duration::seconds(2)));
     EXPECT_EQ(checks, 41);
     EXPECT_EQ(log.lines, (std::vector<LogLine>{{QtInfoMsg, "com.nimbrel.app.app",
-                                                "older instance did not exit within takeover timeout"}}));
+                                                "other instance did not exit within takeover timeout"}}));
 }
 
 TEST_F(SingleInstanceWaitTest, ContinuesAtOnceWhenNothingIsLeftAndNeverWhenCancelled) {

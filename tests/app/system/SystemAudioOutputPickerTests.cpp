@@ -1,4 +1,5 @@
-// The output picker's title, measured in pixels: at the size it asks for, the button shows all of it.
+// The output picker, measured in pixels: at the size it asks for, the button shows all of its title, and its
+// menu draws the current output as chosen, not as unavailable.
 #include "app/system/SystemAudioOutputPicker.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include "tests/support/QtApplication.h"
@@ -53,6 +55,52 @@ TEST(SystemAudioOutputPickerTest, ShowsItsWholeTitleAtTheSizeItAsksFor) {
             EXPECT_LT(whole, fitted.width()) << "the title's last letter lies within the button";
         }
     }
+}
+
+// The lightest grey of `drawn` within `area`.
+int lightestIn(const QImage& drawn, const QRect& area) {
+    const QRect within = area & drawn.rect();
+    int lightest = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x)
+            lightest = std::max(lightest, qGray(drawn.pixel(x, y)));
+    }
+    return lightest;
+}
+
+// The current output is drawn as light as one that can be picked, its check not dimmed either; one
+// that cannot be picked is dimmed. Picking the current one changes nothing.
+TEST(SystemAudioOutputPickerTest, DrawsTheCurrentOutputAsChosenNotAsUnavailable) {
+    testing_support::qtApplication();
+    int picked = 0;
+    SystemAudioOutputPicker picker([&](const std::string&) { ++picked; });
+    picker.present({.phase = SystemControlPhase::ready(),
+                    .outputs = {{.id = "speakers", .name = "Speakers", .isSelected = true, .isSelectable = true},
+                                {.id = "headset", .name = "Headset", .isSelectable = true},
+                                {.id = "hdmi", .name = "HDMI", .isSelectable = false}},
+                    .selectedID = "speakers"},
+                   QStringLiteral("Speakers"));
+    QMenu& menu = *picker.menu();
+    const QList<QAction*> rows = menu.actions();
+    ASSERT_EQ(rows.size(), 3);
+    menu.adjustSize();
+    const QImage drawn = menu.grab().toImage();
+    const auto row = [&](int index) { return menu.actionGeometry(rows[index]); };
+    // The check's column, left of every name.
+    const auto checkColumn = [&](int index) { return row(index).adjusted(0, 0, 16 - row(index).width(), 0); };
+    const int selectable = lightestIn(drawn, row(1));
+    const int dimmed = lightestIn(drawn, row(2));
+    EXPECT_GE(lightestIn(drawn, row(0)), selectable - 10) << "the current output is not dimmed";
+    EXPECT_GT(selectable, dimmed + 40) << "an output that cannot be picked is";
+    // The check's thin strokes are smoothed, and lighter than anything dimmed.
+    EXPECT_GT(lightestIn(drawn, checkColumn(0)), dimmed + 40) << "the check is not dimmed";
+    EXPECT_LT(lightestIn(drawn, checkColumn(1)), dimmed) << "no check beside another output";
+
+    rows[0]->trigger();
+    rows[2]->trigger();
+    EXPECT_EQ(picked, 0);
+    rows[1]->trigger();
+    EXPECT_EQ(picked, 1);
 }
 
 }  // namespace

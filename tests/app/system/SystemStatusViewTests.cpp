@@ -46,7 +46,7 @@ TEST_F(SystemStatusViewTest, PickingAnOutputShowsItOnceTheServiceHasSwitched) {
     ASSERT_EQ(actions.size(), 2);
     // Plain text: the "&" is shown, not taken as a mnemonic.
     EXPECT_EQ(actions[1]->text(), "Tom && Jerry");
-    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_TRUE(actions[0]->isChecked());
 
     actions[1]->trigger();
     EXPECT_TRUE(processEventsUntil([&] { return picker.text() == "Tom && Jerry"; }));

@@ -198,6 +198,31 @@ TEST_F(TodayPageTest, SavingCreatesTheEventInTheStoreAndClosesTheForm) {
     EXPECT_EQ(page().eventChips().front()->look().title, "Review");
 }
 
+// A form saved with Return from its title, or cancelled with Escape, leaves the keyboard on the quick-add
+// button that opened it, where the next Tab goes on from; not on nothing.
+TEST_F(TodayPageTest, TheFormClosedFromTheKeyboardLeavesTheFocusOnTheQuickAddButton) {
+    expandIsland();
+    page().activateWindow();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return page().isActiveWindow(); }));
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved" : "cancelled");
+        CalendarQuickAddView& form = openForm();
+        ASSERT_EQ(QApplication::focusWidget(), form.titleField()) << "the title takes the keys";
+        if (saved) {
+            form.titleField()->setText(QStringLiteral("Review"));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(form.titleField(), &press);
+        } else {
+            store->escapePressed();
+        }
+        EXPECT_TRUE(testing_support::processEventsUntil([&] {
+            settleAll();
+            return page().quickAddForm() == nullptr;
+        }));
+        EXPECT_EQ(QApplication::focusWidget(), page().quickAddButton());
+    }
+}
+
 TEST_F(TodayPageTest, CompletingATodoFromTheListGoesThroughTheDispatcher) {
     toDos.setEnabled(true);
     toDos.setSourceState(ToDoHub::SourceState::active);

@@ -217,7 +217,7 @@ TEST(ManifestDownloadDeathTest, ACutShortNetworkModuleIsRefusedAndTheCheckSaysNo
                 std::_Exit(result == ManifestDownloadResult(UpdateCheckFailure::downloadsUnavailable) ? 0 : 2);
             },
             ::testing::ExitedWithCode(0),
-            ::testing::HasSubstr("nimbrel-network.so: the file is cut short: its ELF headers need"))
+            ::testing::HasSubstr("nimbrel-network.so: the file is cut short: it needs at least"))
             << size << " bytes";
     }
 }

@@ -75,13 +75,15 @@ bool isCompact(const QRect& island) {
     return centred(island) && island.height() < 40;
 }
 
-// The page dots: light marks side by side in the open island's bottom band, as (left, width) in the
-// first row that shows at least three; the current page's dot is the widest.
+// The page dots: light grey marks side by side in the open island's bottom band, as (left, width) in the
+// first row that shows at least three; the current page's dot is the widest. A focus ring round a dot, in
+// the accent colour, is no mark.
 std::vector<std::pair<int, int>> pageDots(const QImage& screen, const QRect& island) {
     for (int y = island.bottom() - 24; y <= island.bottom(); ++y) {
         std::vector<std::pair<int, int>> dots;
         for (int x = island.left() + 40; x < island.right() - 40; ++x) {
-            if (qGray(screen.pixel(x, y)) <= 15) continue;
+            const QRgb pixel = screen.pixel(x, y);
+            if (qGray(pixel) <= 15 || qBlue(pixel) > qRed(pixel) + 40) continue;
             if (dots.empty() || dots.back().first + dots.back().second != x) {
                 dots.emplace_back(x, 1);
             } else {
@@ -125,6 +127,18 @@ std::optional<QRect> focusRingIn(const QImage& before, const QImage& now, const 
     }
     return box;
 }
+
+constexpr std::uint32_t controlKey = 0xffe3;  // Control_L
+constexpr std::uint32_t superKey = 0xffeb;    // Super_L
+constexpr std::uint32_t tabKey = 0xff09;
+constexpr std::uint32_t shiftKey = 0xffe1;  // Shift_L
+constexpr std::uint32_t returnKey = 0xff0d;
+constexpr std::uint32_t keypadEnterKey = 0xff8d;
+constexpr std::uint32_t escapeKey = 0xff1b;
+constexpr std::uint32_t leftKey = 0xff51;
+constexpr std::uint32_t rightKey = 0xff53;
+constexpr std::uint32_t pageUpKey = 0xff55;
+constexpr std::uint32_t pageDownKey = 0xff56;
 
 class IslandOnScreenTest : public X11Test {
 protected:
@@ -230,6 +244,46 @@ protected:
                    return screensAsSaid >= 10;
                })
             .has_value();
+    }
+
+    // The island opened with the hot key, which takes the keyboard; the hot key is typed again every two
+    // seconds until the program, still starting, has taken it.
+    std::optional<QRect> openWithHotKey() {
+        int reads = 0;
+        return waitForIsland([&](const QRect& island) {
+            if (isCompact(island) && reads++ % 20 == 0) typeKeys({controlKey, superKey, ' '});
+            return isOpen(shot, island);
+        });
+    }
+
+    // Waits until the open island's page dots, at rest, mark the page at `index` (the widest dot).
+    bool waitForMarkedPage(std::size_t index) {
+        std::optional<std::size_t> marked;
+        const bool seen = waitForIsland([&](const QRect& island) {
+                              if (!centred(island) || std::abs(bodyWidth(shot, island) - 326) > 3) return false;
+                              const std::vector<std::pair<int, int>> dots = pageDots(shot, island);
+                              if (dots.size() != 4) return false;
+                              const auto widest =
+                                  std::ranges::max_element(dots, {}, [](const auto& dot) { return dot.second; });
+                              marked = static_cast<std::size_t>(widest - dots.begin());
+                              return marked == index && widest->second >= 8;
+                          }).has_value();
+        if (!seen) ADD_FAILURE() << "the dots mark page " << (marked ? static_cast<int>(*marked) : -1);
+        return seen;
+    }
+
+    // Waits for the focus ring round a control of the island at `island`, against the island without
+    // one in `before`; `other` than the ring given.
+    std::optional<QRect> waitForRing(const QImage& before, const QRect& island,
+                                     const std::optional<QRect>& other = {}) {
+        std::optional<QRect> ring;
+        processEventsUntil([&] {
+            ring = focusRingIn(before, screenshot(), island);
+            if (ring && ring != other) return true;
+            QThread::msleep(100);
+            return false;
+        });
+        return ring && ring != other ? ring : std::nullopt;
     }
 
     // Keys typed on the keyboard: pressed in the order given, let go in the reverse order.
@@ -386,33 +440,18 @@ TEST_F(IslandOnScreenTest, AClickRightAfterThePointerIsPutOnTheIslandOpensIt) {
 // The island opened with the hot key takes the keyboard: each Tab puts a ring in the accent colour round
 // another of its controls, and a click takes the ring away.
 TEST_F(IslandOnScreenTest, EachTabRingsAnotherControlOfTheIslandTheHotKeyOpenedUntilAClick) {
-    constexpr std::uint32_t controlKey = 0xffe3;  // Control_L
-    constexpr std::uint32_t superKey = 0xffeb;    // Super_L
-    constexpr std::uint32_t tabKey = 0xff09;
     launch({});
     ASSERT_TRUE(waitForIsland(isCompact));
-    // The hot key is typed again every two seconds until the program, still starting, has taken it.
-    int reads = 0;
-    const auto open = waitForIsland([&](const QRect& island) {
-        if (isCompact(island) && reads++ % 20 == 0) typeKeys({controlKey, superKey, ' '});
-        return isOpen(shot, island);
-    });
+    const auto open = openWithHotKey();
     ASSERT_TRUE(open) << "the hot key did not open the island";
     const QImage before = steadyScreen();
 
     QRect ringed;
     for (int press = 1; press <= 3; ++press) {
         typeKeys({tabKey});
-        std::optional<QRect> ring;
-        processEventsUntil([&] {
-            ring = focusRingIn(before, screenshot(), *open);
-            if (ring && *ring != ringed) return true;
-            QThread::msleep(100);
-            return false;
-        });
+        const std::optional<QRect> ring = waitForRing(before, *open, ringed);
         screenshot().save(QStringLiteral("/tmp/nimbrel-island-focus-ring-%1.png").arg(press));
-        ASSERT_TRUE(ring) << "Tab " << press << " drew no ring round a control";
-        EXPECT_NE(*ring, ringed) << "Tab " << press << " left the ring where it was";
+        ASSERT_TRUE(ring) << "Tab " << press << " drew no ring round another control";
         ringed = *ring;
     }
 
@@ -424,6 +463,78 @@ TEST_F(IslandOnScreenTest, EachTabRingsAnotherControlOfTheIslandTheHotKeyOpenedU
         QThread::msleep(100);
         return false;
     })) << "the ring stayed after a click";
+}
+
+// The island the hot key opened, used by keys alone. Shift+Tab from the island goes to the Now page's
+// dot, then to the page's last control, its link to the System page. From that ringed control Right
+// turns the page (and does not move the focus within the page); Ctrl+Page Up turns it back, and Enter
+// follows the link. From the page's dot, where the focus then is, Ctrl+Page Down and Left turn it too.
+TEST_F(IslandOnScreenTest, EnterActivatesTheRingedControlAndKeysTurnThePageFromAnyControl) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    const auto open = openWithHotKey();
+    ASSERT_TRUE(open) << "the hot key did not open the island";
+    ASSERT_TRUE(waitForMarkedPage(0));
+    const QImage now = steadyScreen();
+    typeKeys({shiftKey, tabKey});
+    const std::optional<QRect> dot = waitForRing(now, *open);
+    ASSERT_TRUE(dot) << "Shift+Tab drew no ring round the page's dot";
+    typeKeys({shiftKey, tabKey});
+    const std::optional<QRect> link = waitForRing(now, *open, dot);
+    ASSERT_TRUE(link) << "Shift+Tab drew no ring round the page's last control";
+    screenshot().save(QStringLiteral("/tmp/nimbrel-island-ringed-link.png"));
+    typeKeys({rightKey});
+    ASSERT_TRUE(waitForMarkedPage(1)) << "Right on the ringed link did not turn the page";
+    typeKeys({controlKey, pageUpKey});
+    ASSERT_TRUE(waitForMarkedPage(0));
+
+    // The focus came back with the page to its dot: the link is the control before it.
+    typeKeys({shiftKey, tabKey});
+    ASSERT_TRUE(processEventsUntil([&] {
+        if (focusRingIn(now, screenshot(), *open) == link) return true;
+        QThread::msleep(100);
+        return false;
+    })) << "Shift+Tab from the dot did not ring the link again";
+    typeKeys({returnKey});
+    ASSERT_TRUE(waitForMarkedPage(2)) << "Enter did not follow the ringed link to the System page";
+    typeKeys({controlKey, pageDownKey});
+    EXPECT_TRUE(waitForMarkedPage(3));
+    typeKeys({leftKey});
+    EXPECT_TRUE(waitForMarkedPage(2));
+}
+
+// The Shelf's "Add…" dialog, opened from the keyboard with keypad Enter and closed with Escape, gives
+// the keyboard back to the island: Tab rings a control again, and Escape closes the island.
+TEST_F(IslandOnScreenTest, TheKeyboardComesBackToTheIslandWhenItsAddDialogCloses) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    ASSERT_TRUE(openWithHotKey()) << "the hot key did not open the island";
+    for (int page = 1; page <= 3; ++page) {
+        typeKeys({controlKey, pageDownKey});
+        ASSERT_TRUE(waitForMarkedPage(static_cast<std::size_t>(page)));
+    }
+    const QRect shelf = *islandIn(shot);
+    const QImage before = steadyScreen();
+    const xcb_window_t panel = focusedWindow();
+    // The page's dot, then its last control: one that adds files.
+    typeKeys({shiftKey, tabKey});
+    const std::optional<QRect> dot = waitForRing(before, shelf);
+    ASSERT_TRUE(dot) << "Shift+Tab drew no ring round the page's dot";
+    typeKeys({shiftKey, tabKey});
+    ASSERT_TRUE(waitForRing(before, shelf, dot)) << "Shift+Tab drew no ring round the page's last control";
+
+    typeKeys({keypadEnterKey});
+    ASSERT_TRUE(processEventsUntil([&] {
+        const xcb_window_t focus = focusedWindow();
+        return focus != panel && focus != root && focus != XCB_WINDOW_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT;
+    })) << "keypad Enter opened no dialog that took the keyboard";
+    typeKeys({escapeKey});
+    EXPECT_TRUE(processEventsUntil([&] { return focusedWindow() == panel; }))
+        << "the keyboard did not come back to the island";
+    typeKeys({tabKey});
+    EXPECT_TRUE(waitForRing(before, shelf)) << "Tab drew no ring after the dialog";
+    typeKeys({escapeKey});
+    EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island after the dialog";
 }
 
 TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndGoes) {

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calendar/EarliestOccurrences.h"
 #include "platform/eds/EdsCalendarOccurrences.h"
+#include "platform/eds/EdsTime.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsStoreExpansion.h"
 #include "tests/support/CaseName.h"
@@ -59,6 +64,107 @@ TEST(EdsCalendarOccurrences, EventsOutsideTheWindowTakeNoRoomAndAMovedOccurrence
     EXPECT_EQ(titlesOf(occurrences), std::vector<std::string>{"today"})
         << "the day's event is kept, and the series gives nothing in the slot its moved occurrence left";
 }
+
+// Over the bound of occurrences the calendar keeps those that start first, whatever order its objects come
+// in: a dozen series of a thousand occurrences a minute apart, each starting 100 minutes after the last, an
+// event soon and one late, 12,002 occurrences in all over two days read from their start.
+struct ArrivalCase {
+    const char* name;
+    bool latestFirst;
+};
+
+class EdsOccurrencesOverTheBoundTest : public ::testing::TestWithParam<ArrivalCase> {
+protected:
+    static std::string stamp(long secondsAfterDayStart) {
+        return testing_support::edsUtcStamp(timeOfWallInstant(edsDayStart) + secondsAfterDayStart);
+    }
+    // A series from `start` seconds after the day's start.
+    static std::string seriesLines(long start) {
+        return "DTSTART:" + stamp(start) + "\r\nDTEND:" + stamp(start + 30) + "\r\nRRULE:FREQ=MINUTELY;COUNT=1000\r\n";
+    }
+    void SetUp() override {
+        // From the earliest to start to the latest, or the other way round.
+        objects.emplace_back("series-0", seriesLines(0));
+        objects.emplace_back("soon", "DTSTART:" + stamp(1200) + "\r\nDTEND:" + stamp(1800) + "\r\n");
+        for (long index = 1; index < 12; ++index)
+            objects.emplace_back("series-" + std::to_string(index), seriesLines(index * 6000 + index));
+        objects.emplace_back("late", "DTSTART:" + stamp(44 * 3600) + "\r\nDTEND:" + stamp(45 * 3600) + "\r\n");
+        if (GetParam().latestFirst) std::reverse(objects.begin(), objects.end());
+    }
+    // Hands the objects to the calendar in their order.
+    void change(EdsCalendarOccurrences& occurrences,
+                const std::vector<std::pair<std::string, std::string>>& changed) const {
+        std::vector<GObjectPointer<ICalComponent>> batch;
+        for (const auto& [uid, lines] : changed)
+            batch.push_back(edsEventObject(uid, lines));
+        occurrences.change(std::move(batch), window);
+    }
+    // The first of all the store gives of the objects.
+    std::vector<std::pair<std::time_t, std::time_t>> firstOfAll() const {
+        // What the store gives of each object's lines, read once.
+        static std::map<std::string, testing_support::EdsSpans> expanded;
+        testing_support::EdsSpans all;
+        for (const auto& [uid, lines] : objects) {
+            auto found = expanded.find(lines);
+            if (found == expanded.end()) {
+                found =
+                    expanded
+                        .emplace(lines, testing_support::edsStoreExpansion(edsEventObject(uid, lines).get(), window))
+                        .first;
+            }
+            all.insert(all.end(), found->second.begin(), found->second.end());
+        }
+        std::sort(all.begin(), all.end());
+        all.resize(std::min(all.size(), EdsCalendarOccurrences::maximumOccurrences));
+        return all;
+    }
+
+    static inline const EdsEventWindow window{.start = edsDayStart,
+                                              .end = edsDayStart + Duration::seconds(2 * 86'400),
+                                              .from = edsDayStart,
+                                              .localZone = i_cal_timezone_get_utc_timezone(),
+                                              .calendarID = "busy"};
+    std::vector<std::pair<std::string, std::string>> objects;
+};
+
+TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndChangeIn) {
+    EdsCalendarOccurrences occurrences;
+    change(occurrences, objects);
+    ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
+    EXPECT_FALSE(occurrences.leftOutMayReturn());
+
+    // The latest series moves to the day's start: it is kept whole, and as much of the others goes.
+    const auto latest =
+        std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object.first == "series-11"; });
+    latest->second = seriesLines(30);
+    change(occurrences, {*latest});
+    ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
+    EXPECT_FALSE(occurrences.leftOutMayReturn());
+
+    // A removal makes room for those left out, which only the store holds; the calendar read again from the
+    // store then keeps the first of what is left.
+    std::erase_if(objects, [](const auto& object) { return object.first == "series-0" || object.first == "soon"; });
+    occurrences.remove({{"series-0", ""}, {"soon", ""}});
+    EXPECT_TRUE(occurrences.leftOutMayReturn());
+    occurrences.clear();
+    change(occurrences, objects);
+    ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
+    EXPECT_FALSE(occurrences.leftOutMayReturn());
+
+    // So does the source reading from past the latest start held, the next moment to read again from: the
+    // occurrences that end by then go.
+    const std::optional<WallInstant> cut = occurrences.nextCut();
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(timeOfWallInstant(*cut), firstOfAll().back().first);
+    EdsEventWindow later = window;
+    later.from = *cut + Duration::seconds(60);
+    occurrences.readFrom(later);
+    EXPECT_TRUE(occurrences.leftOutMayReturn());
+}
+
+INSTANTIATE_TEST_SUITE_P(OverTheBound, EdsOccurrencesOverTheBoundTest,
+                         ::testing::Values(ArrivalCase{"latestFirst", true}, ArrivalCase{"earliestFirst", false}),
+                         testing_support::CaseName());
 
 struct ChangedOccurrenceCase {
     const char* name;

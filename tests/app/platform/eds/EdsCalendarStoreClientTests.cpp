@@ -28,6 +28,7 @@
 #include "tests/app/platform/eds/WebCalendarServer.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/JoinedEventLists.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TimeZoneOverride.h"
 
@@ -55,6 +56,26 @@ std::string allDayEvent(const std::string& uid, const std::string& summary, cons
                         const std::string& nextDay) {
     return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20300101T000000Z\r\nSUMMARY:" + summary +
            "\r\nDTSTART;VALUE=DATE:" + day + "\r\nDTEND;VALUE=DATE:" + nextDay + "\r\nEND:VEVENT\r\n";
+}
+
+std::string sharedConnectionName();
+
+// The program's log names calendars and reasons while it lives.
+struct PrivateValuesLogged {
+    PrivateValuesLogged() { qputenv("NIMBREL_LOG_PRIVATE", "1"); }
+    ~PrivateValuesLogged() { qunsetenv("NIMBREL_LOG_PRIVATE"); }
+    PrivateValuesLogged(const PrivateValuesLogged&) = delete;
+    PrivateValuesLogged& operator=(const PrivateValuesLogged&) = delete;
+};
+
+// The pause the log gave after each end or failure of the calendar ("2 s"), in order.
+std::vector<std::string> pausesLogged(const testing_support::LogCapture& log, const std::string& calendarID) {
+    std::vector<std::string> pauses;
+    for (const testing_support::LogLine& line : log.lines) {
+        if (!line.message.starts_with("calendar store: calendar " + calendarID + " ")) continue;
+        pauses.push_back(line.message.substr(line.message.rfind(" in ") + 4));
+    }
+    return pauses;
 }
 
 std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
@@ -239,6 +260,46 @@ TEST_F(EdsCalendarStoreClientTest, BoundsTheTextsAndOccurrencesOfAnEvent) {
     EXPECT_EQ(events.front().location->size(), OutsideText::maximumLength);
 }
 
+// A calendar of more occurrences than the window's bound, eleven series of a thousand a minute apart, each
+// from 100 minutes after the last: the first of them are read, whatever order the store hands its objects
+// on in, and when the earliest series is removed those that were left out are read from the store again.
+TEST_F(EdsCalendarStoreClientTest, ReadsTheFirstOccurrencesOfAFullCalendarAndThoseLeftOutOnceThereIsRoom) {
+    const std::string full = store->addCalendar("Full", "#2266aa");
+    std::vector<std::string> events;
+    std::vector<std::time_t> starts;
+    for (int index = 0; index < 11; ++index) {
+        const std::time_t start = timeOfWallInstant(edsDayStart) + index * 6000;
+        events.push_back(vevent("series-" + std::to_string(index), "Series", testing_support::edsUtcStamp(start),
+                                testing_support::edsUtcStamp(start + 30), "RRULE:FREQ=MINUTELY;COUNT=1000\r\n"));
+        // The removed series' last: the others' are all read once it has gone.
+        if (index > 0) {
+            for (int minute = 0; minute < 1000; ++minute)
+                starts.push_back(start + minute * 60);
+        }
+    }
+    store->addEvents(full, events);
+    client = newStoreClient();
+    const auto startsRead = [&] {
+        std::vector<std::time_t> read;
+        for (const CalendarStoreEvent& event : eventsIn(full))
+            read.push_back(timeOfWallInstant(
+                *WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)));
+        return read;
+    };
+    std::vector<std::time_t> first = starts;
+    for (int minute = 0; minute < 1000; ++minute)
+        first.push_back(timeOfWallInstant(edsDayStart) + minute * 60);
+    std::sort(first.begin(), first.end());
+    first.resize(EarliestOccurrences::maximumPerWindow);
+    EXPECT_TRUE(processEventsUntil([&] { return startsRead() == first; }, edsStoreDeadlineMs))
+        << startsRead().size() << " read";
+
+    store->removeEvent(full, "series-0");
+    std::sort(starts.begin(), starts.end());
+    EXPECT_TRUE(processEventsUntil([&] { return startsRead() == starts; }, edsStoreDeadlineMs))
+        << startsRead().size() << " read";
+}
+
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
     const std::string standby = store->addCalendar("Standby", "#aa22aa");
     store->addEvent(standby, vevent("check", "Check", "20300612T120000Z", "20300612T123000Z"));
@@ -291,11 +352,12 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     store->startServices();
 }
 
-// The program names days in the zone `TZ` names, by its name or by the path of its file, unlike the
-// machine's (UTC here). Of that zone's day, the store's all-day event of that day and its times without a
-// zone at that zone's hours are read (the one at midnight, which the machine's zone puts outside the day,
-// among them), and the all-day events of the days around it are not. The zone changes while the client
-// runs: it reads them anew in the new zone.
+// The program names days in the zone `TZ` names, by its name, by the path of its file or by a rule with
+// summer time (which the store takes as the zone's definition), unlike the machine's (UTC here). Of that
+// zone's day, in summer, the store's all-day event of that day and its times without a zone at that zone's
+// hours are read (the one at midnight, which the machine's zone puts outside the day, among them), and the
+// all-day events of the days around it are not. The zone changes while the client runs: it reads them anew
+// in the new zone.
 TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZoneDaysAreNamedIn) {
     const std::string floating = store->addCalendar("Floating", "#22aa88");
     store->addEvents(
@@ -307,7 +369,8 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
     client = newStoreClient();
     using Read = std::tuple<std::string, Date, Date, bool>;
     for (const auto& [tz, zone] :
-         {std::pair{"America/New_York", "America/New_York"}, std::pair{"Pacific/Auckland", "Pacific/Auckland"},
+         {std::pair{"America/New_York", "America/New_York"}, std::pair{"CET-1CEST,M3.5.0,M10.5.0/3", "Europe/Berlin"},
+          std::pair{"Pacific/Auckland", "Pacific/Auckland"},
           std::pair{":/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"}}) {
         SCOPED_TRACE(tz);
         const TimeZoneOverride named(tz);
@@ -447,18 +510,17 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
     EXPECT_FALSE(run->showedFewerThan(run->upcoming().size()));
 
-    // Then its backend ends again and again, the factory ended each time as soon as the calendar is connected
-    // anew (the factory hands a calendar's events on faster than the client takes them in: only a backend
-    // that ends before its view has passed everything on leaves the calendar unread): it is not read for
-    // ever, but after a few attempts the client says that the calendar could not be read, and why.
+    // Then its backend ends again and again: the factory ends, and ends again each time the client opens the
+    // calendar anew, before its view can pass anything on. It is not read for ever: at the third end in a
+    // row the client says that the calendar could not be read, and why.
     const auto failures = [&] { return client->eventsRead({large}).failures; };
-    for (int ends = 0; ends < 6 && failures().empty(); ++ends) {
-        if (ends > 0) {
-            ASSERT_TRUE(processEventsUntil([&] { return connected() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
-            if (!failures().empty()) break;
-        }
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
+    store->stopServices({"Calendar"});
+    for (std::size_t opening = 1; opening <= 2; ++opening) {
+        ASSERT_TRUE(processEventsUntil([&] { return openings.calls("OpenCalendar", large).size() >= opening; },
+                                       edsStoreDeadlineMs));
         store->stopServices({"Calendar"});
-        ASSERT_TRUE(processEventsUntil([&] { return !connected(); }, edsStoreDeadlineMs));
     }
     ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(failures().front().first, large);
@@ -561,7 +623,8 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAStoreStartedByHandOnABusThatCannotStart
 }
 
 // A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
-// with the store's reason, and still shows the events of the calendars it read.
+// with the store's reason, and still shows the events of the calendars it read. It is opened again after
+// pauses of its own, which double while the calendar beside it is read again and again.
 TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     const std::string steady = store->addCalendar("Steady", "#22aa44");
     store->addEvent(steady, vevent("tea", "Tea", "20300612T160000Z", "20300612T161500Z"));
@@ -573,19 +636,47 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     std::filesystem::remove_all(folder);
     std::ofstream(folder) << "not a folder\n";
 
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
     client = newStoreClient();
-    EdsCalendarRun run(client, "Steady");
-    const CalendarHub& hub = run.source->hub();
+    {
+        EdsCalendarRun run(client, "Steady");
+        const CalendarHub& hub = run.source->hub();
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty();
+            },
+            edsStoreDeadlineMs));
+        EXPECT_EQ(run.upcoming(), (std::vector<std::pair<std::string, Date>>{{"Tea", edsAt(16)}}));
+        const std::string failure = hub.readFailure().value().value_or("");
+        EXPECT_TRUE(failure.starts_with("Folded: ")) << failure;
+        EXPECT_GT(failure.size(), std::string_view("Folded: ").size()) << failure;
+        EXPECT_EQ(failure.find("could not be started"), std::string::npos) << failure;
+        EXPECT_EQ(failure.find("GDBus"), std::string::npos) << failure;
+        EXPECT_FALSE(run.showedFewerThan(1));
+    }
+
+    // Each window followed anew reads the steady calendar whole.
+    std::size_t reads = 0;
     EXPECT_TRUE(processEventsUntil(
-        [&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty(); },
+        [&] {
+            if (!client->eventsRead({steady}).reading) {
+                ++reads;
+                const Date end =
+                    dateOfWallInstant(dayStart + Duration::seconds(static_cast<long>(2 + reads % 2) * 86'400));
+                client->followEvents(windowStart, end, windowStart, {steady});
+            }
+            return pausesLogged(log, folded).size() >= 4;
+        },
         edsStoreDeadlineMs));
-    EXPECT_EQ(run.upcoming(), (std::vector<std::pair<std::string, Date>>{{"Tea", edsAt(16)}}));
-    const std::string failure = hub.readFailure().value().value_or("");
-    EXPECT_TRUE(failure.starts_with("Folded: ")) << failure;
-    EXPECT_GT(failure.size(), std::string_view("Folded: ").size()) << failure;
-    EXPECT_EQ(failure.find("could not be started"), std::string::npos) << failure;
-    EXPECT_EQ(failure.find("GDBus"), std::string::npos) << failure;
-    EXPECT_FALSE(run.showedFewerThan(1));
+    EXPECT_EQ(pausesLogged(log, folded), (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s"}));
+    EXPECT_GT(reads, 3U);
+    // Its fourth attempt waited out the pause after its third.
+    const auto attempts = openings.calls("OpenCalendar", folded);
+    ASSERT_GE(attempts.size(), 4U);
+    EXPECT_GE(attempts[3] - attempts[2], std::chrono::seconds(4));
 
     std::filesystem::remove(folder);
     store->retireCalendar(folded);
@@ -849,6 +940,55 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNe
     ASSERT_TRUE(askedAfterAll(teardown));
     EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(teardown));
     store->offerServices();
+}
+
+// The calendar factory ends each time the client opens a calendar, and someone else starts it again at once:
+// the calendar is opened again after a pause that grows with each end, reads as unreadable from its third
+// end on, each end and pause is one line of the log, and once the factory stays the calendar is read again
+// by itself.
+TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAfterGrowingPausesUntilItStays) {
+    const std::string flaky = store->addCalendar("Flaky", "#aa2266");
+    store->addEvent(flaky, vevent("pulse", "Pulse", "20300612T170000Z", "20300612T173000Z"));
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Flaky");
+    ASSERT_TRUE(run.waitForUpcoming({{"Pulse", edsAt(17)}}));
+
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
+    const auto endFactory = [&] {
+        store->stopServices({"Calendar"});
+        store->startService(EdsTestStore::factoryName);
+    };
+    const auto failures = [&] { return client->eventsRead({flaky}).failures; };
+    // Ended while read, then at each of the next three openings; the fourth is let be.
+    endFactory();
+    std::vector<std::chrono::steady_clock::time_point> opened;
+    for (std::size_t opening = 1; opening <= 4; ++opening) {
+        ASSERT_TRUE(processEventsUntil([&] { return openings.calls("OpenCalendar", flaky).size() >= opening; },
+                                       edsStoreDeadlineMs))
+            << opening;
+        opened.push_back(openings.calls("OpenCalendar", flaky)[opening - 1]);
+        if (opening == 4) break;
+        endFactory();
+        // Its third end: it reads so.
+        if (opening == 2) {
+            ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));
+            EXPECT_EQ(failures().front().second, "the calendar service keeps stopping");
+            EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::unreadable);
+        }
+    }
+    // Two, four and eight seconds after the second, third and fourth ends.
+    EXPECT_GE(opened[1] - opened[0], std::chrono::seconds(2));
+    EXPECT_GE(opened[2] - opened[1], std::chrono::seconds(4));
+    EXPECT_GE(opened[3] - opened[2], std::chrono::seconds(8));
+
+    EXPECT_TRUE(processEventsUntil([&] { return failures().empty(); }, edsStoreDeadlineMs));
+    EXPECT_TRUE(run.waitForUpcoming({{"Pulse", edsAt(17)}}));
+    EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
+    EXPECT_EQ(pausesLogged(log, flaky), (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s"}));
+    store->retireCalendar(flaky);
 }
 
 }  // namespace

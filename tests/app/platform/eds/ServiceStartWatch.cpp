@@ -33,7 +33,8 @@ std::string firstArgument(GDBusMessage* message) {
 
 }  // namespace
 
-ServiceStartWatch::ServiceStartWatch(const std::string& address, std::vector<std::string> names, std::string sender)
+ServiceStartWatch::ServiceStartWatch(const std::string& address, std::vector<std::string> names, std::string sender,
+                                     const std::vector<std::string>& members)
     : sender_(std::move(sender)) {
     GError* error = nullptr;
     connection_.reset(g_dbus_connection_new_for_address_sync(
@@ -60,6 +61,11 @@ ServiceStartWatch::ServiceStartWatch(const std::string& address, std::vector<std
             g_variant_builder_add(&rules, "s", rule.c_str());
         }
     }
+    for (const std::string& member : members) {
+        const std::string rule = "type='method_call',member='" + member + "'";
+        g_variant_builder_add(&rules, "s", rule.c_str());
+        members_.insert(member);
+    }
     g_variant_builder_add(&rules, "s", "type='method_call',destination='org.freedesktop.DBus',member='GetId'");
     // From here on the connection only hears: what it is told goes no further than the filter.
     filter_ = g_dbus_connection_add_filter(connection_.get(), heard, this, nullptr);
@@ -78,6 +84,16 @@ ServiceStartWatch::~ServiceStartWatch() {
 std::vector<ServiceStartWatch::StartRequest> ServiceStartWatch::startRequests() const {
     const std::lock_guard lock(mutex_);
     return startRequests_;
+}
+
+std::vector<std::chrono::steady_clock::time_point> ServiceStartWatch::calls(const std::string& member,
+                                                                            const std::string& argument) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::chrono::steady_clock::time_point> heard;
+    for (const Call& call : calls_) {
+        if (call.member == member && call.argument == argument) heard.push_back(call.heardAt);
+    }
+    return heard;
 }
 
 bool ServiceStartWatch::heardIdAsked() const {
@@ -132,6 +148,7 @@ void ServiceStartWatch::note(GDBusMessage* message) {
     }
     const std::string name = destination == busName && member == "StartServiceByName" ? firstArgument(message)
                                                                                       : destination;
+    if (members_.contains(member)) calls_.push_back({member, firstArgument(message), std::chrono::steady_clock::now()});
     const auto found = owned_.find(name);
     // A call that may not start its service is refused by the bus, and the caller hears so.
     const bool mayStart = member == "StartServiceByName" ||

@@ -20,8 +20,10 @@ namespace nimbrel::testing_support {
 class ServiceStartWatch {
 public:
     // Follows `names` on the bus at `address`, for the requests of the connection named `sender` (a
-    // unique name). Throws std::runtime_error when the bus does not take the monitor.
-    ServiceStartWatch(const std::string& address, std::vector<std::string> names, std::string sender);
+    // unique name), and its calls of `members` to any name. Throws std::runtime_error when the bus does not
+    // take the monitor.
+    ServiceStartWatch(const std::string& address, std::vector<std::string> names, std::string sender,
+                      const std::vector<std::string>& members = {});
     ~ServiceStartWatch();
     ServiceStartWatch(const ServiceStartWatch&) = delete;
     ServiceStartWatch& operator=(const ServiceStartWatch&) = delete;
@@ -38,6 +40,10 @@ public:
     };
     // Each request seen so far, in the bus's order.
     std::vector<StartRequest> startRequests() const;
+    // When the monitor heard the connection call `member`, one of the members followed, with `argument`
+    // first (the factory's OpenCalendar of one calendar), in the bus's order.
+    std::vector<std::chrono::steady_clock::time_point> calls(const std::string& member,
+                                                             const std::string& argument) const;
     // Each of them as "service member (owned: names)", for a test's message.
     std::string describe() const;
     // Whether the monitor has heard the connection ask the bus for its id (GetId), which a test asks after
@@ -49,11 +55,19 @@ private:
     void note(GDBusMessage* message);
 
     const std::string sender_;
+    std::set<std::string> members_;
     mutable std::mutex mutex_;
     // Whether each name has an owner, as the bus last said, and how many times it lost it.
     std::map<std::string, bool> owned_;
     std::map<std::string, unsigned> departures_;
     std::vector<StartRequest> startRequests_;
+    // Every call of a member followed: the member, its first argument, and when it was heard.
+    struct Call {
+        std::string member;
+        std::string argument;
+        std::chrono::steady_clock::time_point heardAt;
+    };
+    std::vector<Call> calls_;
     bool idAsked_ = false;
     GObjectPointer<GDBusConnection> connection_;
     guint filter_ = 0;

@@ -2,6 +2,7 @@
 // sends: the test player answers on this thread, so every wait turns the event loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 #include <QDBusObjectPath>
@@ -10,6 +11,7 @@
 #include "platform/dbus/DBusProperties.h"
 #include "platform/mpris/MprisBus.h"
 #include "platform/mpris/MprisPlayerProperties.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TestMprisPlayer.h"
@@ -55,7 +57,9 @@ protected:
 
     QApplication& application = testing_support::qtApplication();
     testing_support::PrivateBus bus;
-    MprisBus mpris{bus.connect("program")};
+    // A reply of tens of megabytes, put together on this thread, takes seconds on a loaded machine: the
+    // call waits for it as long as the test waits for anything.
+    MprisBus mpris{bus.connect("program"), std::chrono::milliseconds(testing_support::conditionDeadlineMs)};
     testing_support::TestMprisPlayer player{bus.address(), "org.mpris.MediaPlayer2.huge"};
 };
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/eds/EdsReconnectPause.h"
+
+namespace nimbrel {
+
+// How one calendar or task list of the store is connected to the calendar factory, and what follows when
+// its connection ends: how far it is connected, how many times in a row its connection ended before its
+// view passed on all it held, why it could not be read, and its pause before it is connected again. A
+// connection that ended (its backend, its factory or its registry left, or its service left a request
+// unanswered) is no failure while it has ended at most `maximumEndsInARow` times in a row: connecting
+// starts the service again. At the next end it is unreadable, and any other failure makes it unreadable at
+// once; either way it is connected again after its pause, which doubles with each end or failure in a
+// row. Once its view has passed on all it held, the count, the pause and the failure start over. Each
+// calendar and task list has its own: nothing of another's touches it. Plain: the calendar session does
+// what it answers, on its thread.
+class EdsCollectionConnection {
+public:
+    static constexpr unsigned maximumEndsInARow = 2;
+
+    enum class Stage {
+        // Without a client: to be connected again after its pause, or when the factory comes back.
+        waiting,
+        // Its client asked for.
+        connecting,
+        // Its client held, no view asked for (an event calendar while no window is followed).
+        connected,
+        // Its view asked for, or passing on what it held.
+        viewing,
+        // Its view has passed on all it held.
+        read,
+    };
+
+    // What follows an end or a failure: the pause before the collection is connected again, and how many
+    // times in a row its connection has ended.
+    struct Retry {
+        unsigned pauseMs;
+        unsigned endsInARow;
+    };
+
+    Stage stage() const { return stage_; }
+    // Why it could not be read, until its view has passed on all it held.
+    const std::optional<std::string>& failure() const { return failure_; }
+    // Being connected or read, or waiting to be connected again after its connection ended.
+    bool reading() const;
+    // Whether the factory coming on the bus connects it at once: it waits after one end in a row at most.
+    bool connectsWhenFactoryAppears() const;
+
+    // Its client is asked for by the request numbered `request`.
+    void connect(std::uint64_t request);
+    // Whether the answer to the request numbered `request` is the one for the client, or the view, it waits for.
+    bool awaitsClient(std::uint64_t request) const;
+    bool awaitsView(std::uint64_t request) const;
+    void clientHeld();
+    // Its view is asked for by the request numbered `request`.
+    void openView(std::uint64_t request);
+    void viewClosed();
+    // Its view has passed on all it held.
+    void viewRead();
+    // Its connection ended (`serviceLeft`), or failed, for `reason`: it holds no client from now on.
+    Retry end(std::string reason, bool serviceLeft);
+
+private:
+    Stage stage_ = Stage::waiting;
+    // The request for its client or view that it waits for.
+    std::uint64_t request_ = 0;
+    unsigned endsInARow_ = 0;
+    std::optional<std::string> failure_;
+    EdsReconnectPause pause_;
+};
+
+}  // namespace nimbrel
