@@ -749,6 +749,11 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() {
         }
     }
     snapshot.events = eventLists_.lists(held, window_);
+    // Together the calendars may hold more than the bound: the occurrences cut are read again from the
+    // latest start kept, as those of a calendar over its bound are.
+    if (const std::optional<WallInstant> cut = eventLists_.latestKept()) {
+        if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;
+    }
     std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),
                      [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
     snapshot.defaultCalendarID = defaultCalendarID();

@@ -47,9 +47,9 @@ struct EdsCalendarSnapshot {
     // The calendars read from the store's copy of their server's, which it could not bring up to date (it
     // could not reach the server): their occurrences may be out of date.
     std::set<std::string> offline{};
-    // The start of the earliest last occurrence of an event cut short by its bound, or of the latest
-    // occurrence a calendar over its bound holds: once the moment read from passes it, what was cut is to be
-    // read again from then.
+    // The start of the earliest last occurrence of an event cut short by its bound, of the latest occurrence
+    // a calendar over its bound holds, or of the latest handed on when the calendars together are over it:
+    // once the moment read from passes it, what was cut is to be read again from then.
     std::optional<WallInstant> readAgainAt{};
 };
 

@@ -34,6 +34,7 @@ std::vector<CalendarEventList> EdsEventLists::lists(const std::vector<Calendar>&
         made_.clear();
         window_ = window;
     }
+    latestKept_.reset();
     if (!window) return {};
     // Only the lists of calendars read whole now are kept: one being read changes before it is whole again.
     std::map<std::string, Made> kept;
@@ -50,7 +51,7 @@ std::vector<CalendarEventList> EdsEventLists::lists(const std::vector<Calendar>&
         held += made.held.size();
     }
     made_ = std::move(kept);
-    if (held > EarliestOccurrences::maximumPerWindow) return cut(calendars, made_);
+    if (held > EarliestOccurrences::maximumPerWindow) return cut(calendars);
     std::vector<CalendarEventList> lists;
     for (const Calendar& calendar : calendars) {
         const auto found = made_.find(calendar.id);
@@ -60,14 +61,13 @@ std::vector<CalendarEventList> EdsEventLists::lists(const std::vector<Calendar>&
     return lists;
 }
 
-std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& calendars,
-                                                  const std::map<std::string, Made>& made) {
+std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& calendars) {
     // The starts of every calendar's occurrences, each calendar's after the ones before.
     std::vector<double> starts;
     std::vector<std::size_t> firstStart;
     for (const Calendar& calendar : calendars) {
         firstStart.push_back(starts.size());
-        if (const auto found = made.find(calendar.id); found != made.end()) {
+        if (const auto found = made_.find(calendar.id); found != made_.end()) {
             std::transform(found->second.held.begin(), found->second.held.end(), std::back_inserter(starts), startOf);
         } else {
             calendar.occurrences->forEach(
@@ -79,6 +79,7 @@ std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& c
     const auto last = ordered.begin() + static_cast<std::ptrdiff_t>(EarliestOccurrences::maximumPerWindow) - 1;
     std::nth_element(ordered.begin(), last, ordered.end());
     const double latest = *last;
+    latestKept_ = WallInstant::fromSecondsSinceReferenceDate(latest);
     // How many of those that start at the latest start kept are kept.
     auto atLatest = static_cast<std::ptrdiff_t>(EarliestOccurrences::maximumPerWindow) -
                     std::count_if(starts.begin(), starts.end(), [latest](double start) { return start < latest; });
@@ -89,8 +90,8 @@ std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& c
         const auto before = std::count_if(begin, end, [latest](double start) { return start < latest; });
         const auto taken = std::min(std::count(begin, end, latest), atLatest);
         atLatest -= taken;
-        const auto found = made.find(calendars[index].id);
-        if (found == made.end()) continue;
+        const auto found = made_.find(calendars[index].id);
+        if (found == made_.end()) continue;
         const auto kept = std::min(static_cast<std::size_t>(before + taken), found->second.overlapping);
         if (kept > 0) lists.push_back(found->second.held.first(kept));
     }

@@ -38,6 +38,9 @@ public:
     // The lists of the calendars read whole, in the order of `calendars`, none empty. Every occurrence held
     // ends after the window's start (`window`: none before a window is followed).
     std::vector<CalendarEventList> lists(const std::vector<Calendar>& calendars, const std::optional<Window>& window);
+    // The start of the latest occurrence kept when the last lists were cut to the bound: once the moment
+    // read from passes it, the occurrences that ended by then make room for those cut.
+    std::optional<WallInstant> latestKept() const { return latestKept_; }
 
 private:
     struct Made {
@@ -48,11 +51,11 @@ private:
     };
     static Made make(const Calendar& calendar, const Window& window);
     // The lists cut to the bound on the window.
-    static std::vector<CalendarEventList> cut(const std::vector<Calendar>& calendars,
-                                              const std::map<std::string, Made>& made);
+    std::vector<CalendarEventList> cut(const std::vector<Calendar>& calendars);
 
     std::optional<Window> window_;
     std::map<std::string, Made> made_;
+    std::optional<WallInstant> latestKept_;
 };
 
 }  // namespace nimbrel

@@ -300,6 +300,50 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheFirstOccurrencesOfAFullCalendarAndTho
         << startsRead().size() << " read";
 }
 
+// Two calendars under the window's bound each and over it together, six series of 900 a minute apart each
+// (the second's from five hours later): the first 10,000 are handed on, and once the moment read from has
+// passed the latest of them, those left out that end later are read.
+TEST_F(EdsCalendarStoreClientTest, ReadsWhatCalendarsTogetherOverTheBoundLeftOutOnceTheKeptOnesHavePassed) {
+    std::vector<std::string> ids;
+    std::vector<std::time_t> starts;
+    for (int index = 0; index < 2; ++index) {
+        ids.push_back(store->addCalendar("Crowd " + std::to_string(index), "#22aa66"));
+        std::vector<std::string> events;
+        for (int series = 0; series < 6; ++series) {
+            const std::time_t start = timeOfWallInstant(edsDayStart) + index * 300 * 60 + index * 6 + series;
+            events.push_back(vevent("crowd-" + std::to_string(series), "Crowd", testing_support::edsUtcStamp(start),
+                                    testing_support::edsUtcStamp(start + 30), "RRULE:FREQ=MINUTELY;COUNT=900\r\n"));
+            for (int minute = 0; minute < 900; ++minute)
+                starts.push_back(start + minute * 60);
+        }
+        store->addEvents(ids.back(), events);
+    }
+    std::sort(starts.begin(), starts.end());
+    client = newStoreClient();
+    const auto startsRead = [&](std::time_t from) {
+        const Date counted = dateOfWallInstant(WallInstant::fromEpoch(Duration::seconds(from)));
+        std::vector<std::time_t> read;
+        for (const CalendarStoreEvent& event :
+             testing_support::joined(client->followEvents(windowStart, windowEnd, counted, ids)))
+            read.push_back(timeOfWallInstant(
+                *WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)));
+        std::sort(read.begin(), read.end());
+        return read;
+    };
+    const std::vector<std::time_t> first(starts.begin(), starts.begin() + EarliestOccurrences::maximumPerWindow);
+    const std::time_t from = timeOfWallInstant(edsDayStart);
+    ASSERT_TRUE(processEventsUntil([&] { return startsRead(from) == first; }, 4 * edsStoreDeadlineMs))
+        << startsRead(from).size() << " read";
+
+    // A minute after the latest kept starts, every occurrence that ends later is held.
+    const std::time_t later = first.back() + 60;
+    std::vector<std::time_t> left;
+    std::copy_if(starts.begin(), starts.end(), std::back_inserter(left),
+                 [&](std::time_t start) { return start + 30 > later; });
+    EXPECT_TRUE(processEventsUntil([&] { return startsRead(later) == left; }, 4 * edsStoreDeadlineMs))
+        << startsRead(later).size() << " read of " << left.size();
+}
+
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
     const std::string standby = store->addCalendar("Standby", "#aa22aa");
     store->addEvent(standby, vevent("check", "Check", "20300612T120000Z", "20300612T123000Z"));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -83,6 +84,19 @@ std::vector<Occurrence> handedOnBefore(const std::map<std::string, HeldCalendar>
     return sorted(events);
 }
 
+// The start of the latest occurrence kept under the bound, counted over every calendar; none below it.
+std::optional<double> latestKept(const std::map<std::string, HeldCalendar>& held) {
+    EarliestOccurrences all;
+    std::size_t count = 0;
+    for (const auto& [id, calendar] : held) {
+        calendar.occurrences.collect(all);
+        count += calendar.occurrences.size();
+    }
+    const std::vector<CalendarStoreEvent> kept = std::move(all).take();
+    if (count <= EarliestOccurrences::maximumPerWindow) return std::nullopt;
+    return kept.back().startDate.secondsSinceReferenceDate;
+}
+
 // Work, and Tasks being read: below the bound; over it, with the occurrences Tasks holds so far (which
 // start earlier) counted too, which cut Work's list short; and over it with Tasks read whole.
 TEST(EdsEventListsTest, HandsOnTheCalendarsReadWholeUnderTheWindowsBoundAsBefore) {
@@ -102,6 +116,9 @@ TEST(EdsEventListsTest, HandsOnTheCalendarsReadWholeUnderTheWindowsBoundAsBefore
         EdsEventLists lists;
         const std::vector<CalendarEventList> handedOn = lists.lists(calendarsOf(held), twoDays);
         EXPECT_EQ(sorted(testing_support::joined(handedOn)), handedOnBefore(held));
+        const std::optional<WallInstant> cut = lists.latestKept();
+        EXPECT_EQ(cut ? std::optional{dateOfWallInstant(*cut).secondsSinceReferenceDate} : std::nullopt,
+                  latestKept(held));
         for (const CalendarEventList& list : handedOn) {
             EXPECT_TRUE(held.at(list.calendarID()).whole) << list.calendarID();
             EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) {
