@@ -42,7 +42,8 @@ public:
         loading,
         // Access to events has not been asked for yet.
         needsPermission,
-        // Access is decided and is anything but full access.
+        // Access is decided and is anything but full access. While the store is away (unavailable, not a
+        // refusal) the day read last stays: `next` and `upcoming` hold what they held.
         denied,
         // Full access, and at least one event of today has not ended; some calendar may still be being read
         // (`loadingCalendars`): the events are those of the others.

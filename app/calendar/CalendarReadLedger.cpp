@@ -6,7 +6,7 @@
 namespace nimbrel {
 
 CalendarReadLedger::Day CalendarReadLedger::day(const Days& days, const std::vector<CalendarRead>& reads,
-                                                std::vector<CalendarStoreEvent> held) const {
+                                                std::vector<CalendarEventList> held) const {
     Day day;
     std::set<std::string> kept;
     for (const CalendarRead& read : reads) {
@@ -23,28 +23,28 @@ CalendarReadLedger::Day CalendarReadLedger::day(const Days& days, const std::vec
             day.loading.push_back(read.id);
         }
     }
-    const auto of = [](const std::set<std::string>& calendars, const CalendarStoreEvent& event) {
-        return event.calendarID && calendars.contains(*event.calendarID);
+    const auto of = [](const std::set<std::string>& calendars, const CalendarEventList& list) {
+        return calendars.contains(list.calendarID());
     };
     // What the store holds of a calendar it is still reading, or could not read, may be a part.
-    std::erase_if(held, [&](const CalendarStoreEvent& event) { return !of(day.whole, event) || of(kept, event); });
-    day.events = std::move(held);
-    std::copy_if(events_.begin(), events_.end(), std::back_inserter(day.events),
-                 [&](const CalendarStoreEvent& event) { return of(kept, event); });
+    std::erase_if(held, [&](const CalendarEventList& list) { return !of(day.whole, list) || of(kept, list); });
+    day.lists = std::move(held);
+    std::copy_if(lists_.begin(), lists_.end(), std::back_inserter(day.lists),
+                 [&](const CalendarEventList& list) { return of(kept, list); });
     return day;
 }
 
-void CalendarReadLedger::keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole,
+void CalendarReadLedger::keep(const Days& days, std::vector<CalendarEventList> lists, std::set<std::string> whole,
                               std::set<std::string> offline) {
     days_ = days;
-    events_ = std::move(events);
+    lists_ = std::move(lists);
     whole_ = std::move(whole);
     offline_ = std::move(offline);
 }
 
 void CalendarReadLedger::clear() {
     days_.reset();
-    events_.clear();
+    lists_.clear();
     whole_.clear();
     offline_.clear();
 }

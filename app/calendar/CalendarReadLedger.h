@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/calendar/CalendarEventList.h"
 #include "core/calendar/CalendarSchedulingPolicy.h"
-#include "core/calendar/CalendarStoreRecords.h"
 
 namespace nimbrel {
 
@@ -36,8 +36,9 @@ public:
 
     // The day to show.
     struct Day {
-        // The events of the calendars in `whole`, in the order held.
-        std::vector<CalendarStoreEvent> events{};
+        // The events of the calendars in `whole`: the store's lists of those it has read whole, in the order
+        // given, then the last whole reads of those it reads again, in the order kept.
+        std::vector<CalendarEventList> lists{};
         std::set<std::string> whole{};
         // The calendars being read with no whole read of the days, in the order asked.
         std::vector<std::string> loading{};
@@ -48,19 +49,19 @@ public:
         std::vector<std::string> offline{};
     };
 
-    // The day of `reads` (one per included calendar), from `held` (the store's events of the included
-    // calendars on `days` now) and the last whole reads kept.
-    Day day(const Days& days, const std::vector<CalendarRead>& reads, std::vector<CalendarStoreEvent> held) const;
-    // Keeps `events`, read whole for the calendars of `whole` on `days` (offline for those of `offline`), as
+    // The day of `reads` (one per included calendar), from `held` (the store's lists of the included
+    // calendars on `days` now) and the last whole reads kept. No event is copied.
+    Day day(const Days& days, const std::vector<CalendarRead>& reads, std::vector<CalendarEventList> held) const;
+    // Keeps `lists`, read whole for the calendars of `whole` on `days` (offline for those of `offline`), as
     // their last whole reads in place of every read kept before.
-    void keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole,
+    void keep(const Days& days, std::vector<CalendarEventList> lists, std::set<std::string> whole,
               std::set<std::string> offline);
     // Forgets every read.
     void clear();
 
 private:
     std::optional<Days> days_;
-    std::vector<CalendarStoreEvent> events_;
+    std::vector<CalendarEventList> lists_;
     std::set<std::string> whole_;
     std::set<std::string> offline_;
 };

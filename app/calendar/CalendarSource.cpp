@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarGlancePolicy.h"
+#include "app/calendar/CalendarProjectedList.h"
 
 namespace nimbrel {
 namespace {
@@ -68,6 +70,37 @@ std::vector<CalendarReadLedger::CalendarRead> calendarReads(const CalendarStoreC
     return reads;
 }
 
+// The projected lists of earlier readings, found by the list they project: a store may answer as many
+// lists as occurrences (the simulated one's runs of one calendar).
+class EarlierProjections {
+public:
+    explicit EarlierProjections(std::initializer_list<const CalendarDayReading*> readings) {
+        for (const CalendarDayReading* reading : readings) {
+            if (reading == nullptr) continue;
+            for (const std::shared_ptr<CalendarProjectedList>& projected : reading->lists())
+                byMaking_.emplace(projected->events().making(), projected);
+        }
+    }
+
+    // The list with its projections: an earlier reading's when one has it with the same calendar.
+    std::shared_ptr<CalendarProjectedList> of(CalendarEventList list,
+                                              const std::vector<CalendarStoreCalendar>& calendars) const {
+        const auto listed =
+            std::find_if(calendars.begin(), calendars.end(),
+                         [&](const CalendarStoreCalendar& calendar) { return calendar.id == list.calendarID(); });
+        std::optional<CalendarStoreCalendar> calendar;
+        if (listed != calendars.end()) calendar = *listed;
+        const auto [first, last] = byMaking_.equal_range(list.making());
+        for (auto earlier = first; earlier != last; ++earlier) {
+            if (earlier->second->projects(list, calendar)) return earlier->second;
+        }
+        return std::make_shared<CalendarProjectedList>(std::move(list), std::move(calendar));
+    }
+
+private:
+    std::unordered_multimap<const void*, std::shared_ptr<CalendarProjectedList>> byMaking_;
+};
+
 }  // namespace
 
 std::shared_ptr<CalendarSource> CalendarSource::create(TimeSource& timeSource, const WallClock& wallClock,
@@ -97,26 +130,19 @@ CalendarSource::~CalendarSource() = default;
 
 struct CalendarSource::Reading {
     Date now;
-    Date endOfToday;
     CalendarSchedulingPolicy::DateInterval planning;
     // The included calendars still loading, those that could not be opened or read, with why, and those
     // shown from the store's last copy of their server's.
     std::optional<std::string> loading;
     std::optional<std::string> failure;
     std::optional<std::string> offline;
-    std::vector<CalendarStoreCalendar> calendars;
-    // The calendars whose occurrences are read whole, and those occurrences in order of their starts, then
-    // their ends; those of them read offline.
+    // The calendars whose occurrences are read whole; those of them read offline.
     std::set<std::string> whole;
-    std::vector<CalendarStoreEvent> events;
     std::set<std::string> offlineWhole;
-    std::unique_ptr<icu::Calendar> calendar{};
-    // How many of `events` have been looked at.
-    std::size_t read = 0;
-    std::vector<CalendarContent> upcoming{};
+    std::unique_ptr<icu::Calendar> calendar;
+    CalendarDayReading day;
+    // Once published: the schedule items of the occurrences it plans from.
     std::vector<CalendarScheduleItem> items{};
-    // The occurrence of each of `items`.
-    std::vector<const CalendarStoreEvent*> itemEvents{};
 };
 
 // --- The source contract --------------------------------------------------------------------------------
@@ -170,6 +196,7 @@ void CalendarSource::stop() noexcept {
     affinity_.check();
     enabled_ = false;
     reading_.reset();
+    published_.reset();
     hub_->setEnabled(false);
     peekTask_.cancel();
     maintenanceTask_.cancel();
@@ -186,16 +213,20 @@ void CalendarSource::stop() noexcept {
     announcedOccurrenceKeys_.clear();
 }
 
-void CalendarSource::observeForReload() {
-    const auto reloadIfAlive = [source = lifetime_.weak()] {
+std::function<void()> CalendarSource::reloader() {
+    return [source = lifetime_.weak()] {
         if (CalendarSource* alive = source.get()) alive->reload();
     };
-    observers_.push_back(clients_.store->observeChanges(reloadIfAlive));
-    observers_.push_back(clients_.clock->observeTimeZoneChanges(reloadIfAlive));
-    observers_.push_back(clients_.wake->observeWakes(reloadIfAlive));
+}
+
+void CalendarSource::observeForReload() {
+    observers_.push_back(clients_.store->observeChanges(reloader()));
+    observers_.push_back(clients_.clock->observeTimeZoneChanges(reloader()));
+    observers_.push_back(clients_.wake->observeWakes(reloader()));
 }
 
 void CalendarSource::publishDisabled() {
+    published_.reset();
     hub_->setEnabled(false);
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
@@ -237,8 +268,13 @@ void CalendarSource::updateSettings(double lookaheadHours, int leadMinutes, std:
 
 void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
     ledger_.clear();
+    published_.reset();
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
+    clearReadingState(clearCalendarDescriptors);
+}
+
+void CalendarSource::clearReadingState(bool clearCalendarDescriptors) {
     hub_->setReadFailure(std::nullopt);
     hub_->setLoadingCalendars(std::nullopt);
     hub_->setOfflineCalendars(std::nullopt);
@@ -250,7 +286,8 @@ void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
 void CalendarSource::reload() {
     affinity_.check();
     if (!enabled_) return;
-    reading_.reset();
+    // Its projections serve the reading begun now.
+    const std::unique_ptr<Reading> overtaken = std::move(reading_);
     CalendarStoreClient& store = *clients_.store;
     switch (store.access()) {
     case CalendarStoreClient::Access::authorized:
@@ -261,11 +298,18 @@ void CalendarSource::reload() {
         clearProjections(true);
         return;
     case CalendarStoreClient::Access::notDetermined:
-    case CalendarStoreClient::Access::denied:
-        hub_->setSourceState(store.access() == CalendarStoreClient::Access::notDetermined
-                                 ? CalendarHub::SourceState::needsPermission
-                                 : CalendarHub::SourceState::denied);
+        hub_->setSourceState(CalendarHub::SourceState::needsPermission);
         clearProjections(true);
+        return;
+    case CalendarStoreClient::Access::denied:
+        hub_->setSourceState(CalendarHub::SourceState::denied);
+        // A store that went away (it says why) leaves the day it read on show, which stands in for its
+        // calendars once it is back, as through a restart of its backends; a refusal takes it away.
+        if (store.unavailableDetail()) {
+            clearReadingState(true);
+        } else {
+            clearProjections(true);
+        }
         return;
     }
     const Date now = CalendarDate::fromWallInstant(wallClock_.now());
@@ -289,57 +333,32 @@ void CalendarSource::reload() {
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
     // The store answers how far it read the days once it follows them.
-    std::vector<CalendarStoreEvent> followed = store.followEvents(planning.start, planning.end, now, included);
+    std::vector<CalendarEventList> followed = store.followEvents(planning.start, planning.end, now, included);
     CalendarReadLedger::Day day = ledger_.day(planning, calendarReads(store, included), std::move(followed));
-    auto reading = std::make_unique<Reading>(Reading{
+    const CalendarDayReading* const before = overtaken ? &overtaken->day : published_ ? &published_->day : nullptr;
+    const EarlierProjections earlier({before, published_ ? &published_->day : nullptr});
+    CalendarDayReading::Lists lists;
+    for (CalendarEventList& list : day.lists)
+        lists.push_back(earlier.of(std::move(list), calendars));
+    const Date endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get());
+    reading_ = std::make_unique<Reading>(Reading{
         .now = now,
-        .endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get()),
         .planning = planning,
         .loading = loadingLine(day, calendars),
         .failure = failureLine(day, calendars),
         .offline = offlineLine(day, calendars),
-        .calendars = calendars,
         .whole = std::move(day.whole),
-        .events = std::move(day.events),
         .offlineWhole = {day.offline.begin(), day.offline.end()},
+        .calendar = std::move(calendar),
+        .day = CalendarDayReading(std::move(lists), now, endOfToday, before),
     });
-    const auto earlier = [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
-        if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
-            return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
-        }
-        return a.endDate.secondsSinceReferenceDate < b.endDate.secondsSinceReferenceDate;
-    };
-    std::vector<CalendarStoreEvent>& events = reading->events;
-    // A store that hands its occurrences on in that order (a large one) costs no sort here.
-    if (!std::is_sorted(events.begin(), events.end(), earlier)) {
-        std::stable_sort(events.begin(), events.end(), earlier);
-    }
-    reading->upcoming.reserve(events.size());
-    reading->items.reserve(events.size());
-    reading->itemEvents.reserve(events.size());
-    reading->calendar = std::move(calendar);
-    reading_ = std::move(reading);
     ++readingGeneration_;
     readSlice();
 }
 
-// The rest of today, as CalendarGlancePolicy::remainingEvents gives it, shown; the timed occurrences that
-// have not ended, planned from, each projected only when it is shown or announced.
+// A slice of the reading under way, and the next in a later turn, or the reading published.
 void CalendarSource::readSlice() {
-    Reading& reading = *reading_;
-    const std::size_t sliceEnd = std::min(reading.events.size(), reading.read + readingSlice);
-    for (; reading.read < sliceEnd; ++reading.read) {
-        const CalendarStoreEvent& event = reading.events[reading.read];
-        if (!(event.endDate.secondsSinceReferenceDate > reading.now.secondsSinceReferenceDate)) continue;
-        if (event.startDate.secondsSinceReferenceDate < reading.endOfToday.secondsSinceReferenceDate) {
-            reading.upcoming.push_back(CalendarEventProjection::projection(event, reading.calendars));
-        }
-        if (!event.isAllDay) {
-            reading.items.push_back(CalendarEventProjection::scheduleItem(event));
-            reading.itemEvents.push_back(&event);
-        }
-    }
-    if (reading.read < reading.events.size()) {
+    if (!reading_->day.readSlice(readingSlice)) {
         mainExecutor_.post([source = lifetime_.weak(), generation = readingGeneration_] {
             CalendarSource* const alive = source.get();
             if (alive && alive->reading_ && alive->readingGeneration_ == generation) alive->readSlice();
@@ -350,21 +369,24 @@ void CalendarSource::readSlice() {
 }
 
 void CalendarSource::publishReading() {
-    const std::unique_ptr<Reading> reading = std::move(reading_);
-    const std::vector<CalendarScheduleItem>& items = reading->items;
+    std::unique_ptr<Reading> reading = std::move(reading_);
+    const CalendarDayReading& day = reading->day;
     using State = CalendarHub::SourceState;
-    const State state = reading->failure             ? State::unreadable
-                        : !reading->upcoming.empty() ? State::active
-                        : reading->loading           ? State::loading
-                                                     : State::empty;
+    const State state = reading->failure       ? State::unreadable
+                        : !day.shown().empty() ? State::active
+                        : reading->loading     ? State::loading
+                                               : State::empty;
     // The hub never pairs a state with events it does not describe: a state that says a calendar is missing
     // comes before the events go, one that says they are read after the events it describes.
     hub_->setReadFailure(reading->failure);
     hub_->setLoadingCalendars(reading->loading);
     hub_->setOfflineCalendars(reading->offline);
     if (state == State::unreadable || state == State::loading) hub_->setSourceState(state);
-    hub_->setUpcoming(std::move(reading->upcoming));
+    // What the hub shows is looked into only when other occurrences are shown than those it shows.
+    if (!published_ || !day.showsAs(published_->day)) hub_->setUpcoming(day.upcoming());
     hub_->setSourceState(state);
+    reading->items = published_ && day.plansAs(published_->day) ? std::move(published_->items) : day.scheduleItems();
+    const std::vector<CalendarScheduleItem>& items = reading->items;
 
     std::set<std::string> stillActive;
     for (const CalendarScheduleItem& item : items) {
@@ -378,32 +400,33 @@ void CalendarSource::publishReading() {
         return item.startDate.secondsSinceReferenceDate <= horizon;
     });
     hub_->setNext(next != items.end()
-                      ? std::optional(CalendarEventProjection::projection(
-                            *reading->itemEvents[static_cast<std::size_t>(next - items.begin())], reading->calendars))
+                      ? std::optional(day.projection(day.planned()[static_cast<std::size_t>(next - items.begin())]))
                       : std::nullopt);
-    scheduleNextPeek(items, reading->itemEvents, reading->calendars, reading->now, lookaheadSeconds);
-    scheduleMaintenance(items, reading->now, lookaheadSeconds, reading->calendar.get());
-    ledger_.keep(reading->planning, std::move(reading->events), std::move(reading->whole),
-                 std::move(reading->offlineWhole));
+    std::vector<CalendarEventList> lists;
+    for (const std::shared_ptr<CalendarProjectedList>& list : day.lists())
+        lists.push_back(list->events());
+    ledger_.keep(reading->planning, std::move(lists), std::move(reading->whole), std::move(reading->offlineWhole));
+    // A peek due at once announces, and reads the day again, within this call: the reading is published first.
+    const Reading& published = *(published_ = std::move(reading));
+    scheduleMaintenance(published.items, published.now, lookaheadSeconds, published.calendar.get());
+    scheduleNextPeek(published, lookaheadSeconds);
 }
 
 // --- Peeks and maintenance ------------------------------------------------------------------------------
 
-void CalendarSource::scheduleNextPeek(const std::vector<CalendarScheduleItem>& items,
-                                      const std::vector<const CalendarStoreEvent*>& itemEvents,
-                                      const std::vector<CalendarStoreCalendar>& calendars, Date now,
-                                      double lookaheadSeconds) {
+void CalendarSource::scheduleNextPeek(const Reading& reading, double lookaheadSeconds) {
     peekTask_.cancel();
     const double leadSeconds = std::max(leadMinutes_, 0) * 60.0;
+    const std::vector<CalendarScheduleItem>& items = reading.items;
     const std::optional<CalendarSchedulingPolicy::PeekPlan> plan =
-        CalendarSchedulingPolicy::nextPeek(items, announcedOccurrenceKeys_, now, lookaheadSeconds, leadSeconds);
+        CalendarSchedulingPolicy::nextPeek(items, announcedOccurrenceKeys_, reading.now, lookaheadSeconds, leadSeconds);
     if (!plan) return;
     const auto chosen = std::find_if(items.begin(), items.end(), [&](const CalendarScheduleItem& item) {
         return item.occurrenceKey == plan->occurrenceKey;
     });
     if (chosen == items.end()) return;
     CalendarContent content =
-        CalendarEventProjection::projection(*itemEvents[static_cast<std::size_t>(chosen - items.begin())], calendars);
+        reading.day.projection(reading.day.planned()[static_cast<std::size_t>(chosen - items.begin())]);
     scheduleAfter(peekTask_, plan->delay,
                   [content = std::move(content), occurrenceKey = plan->occurrenceKey](CalendarSource& source) {
                       if (source.enabled_) source.announce(content, occurrenceKey);
@@ -416,11 +439,12 @@ void CalendarSource::scheduleAfter(DelayedAction& task, double delaySeconds,
 }
 
 void CalendarSource::announce(const CalendarContent& content, const std::string& occurrenceKey) {
-    // The reload below replaces this very task: act before it does.
     announcedOccurrenceKeys_.insert(occurrenceKey);
     emitPeek(content);
     cues_.playEventCue();
-    reload();
+    // The day read again plans the next peek, in a later turn: peeks due at once one after another never
+    // nest one reading in another.
+    mainExecutor_.post(reloader());
 }
 
 void CalendarSource::emitPeek(const CalendarContent& content) {

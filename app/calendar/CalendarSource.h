@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/calendar/CalendarCuePlayer.h"
+#include "app/calendar/CalendarDayReading.h"
 #include "app/calendar/CalendarEventProjection.h"
 #include "app/calendar/CalendarHub.h"
 #include "app/calendar/CalendarReadLedger.h"
@@ -37,13 +38,15 @@ namespace nimbrel {
 // starts as a "calendar.next" peek (with a join button when it carries a meeting link), and reads the
 // store again at the next midnight, event end or look-ahead entry, and after each store change, wake and
 // time-zone change; a store of many occurrences is read a slice at a time, one turn of the main loop each,
-// and published once all are. Each calendar stands for itself (CalendarReadLedger): the hub shows the
-// events of the calendars read whole, or whose last whole read of the same days stands in while the store
-// reads them again, and names those still loading, those that could not be read, and those shown from the
-// store's last copy of their server's calendar (offline), so that a day not read never reads as a clear
-// one and an old copy never passes for an up-to-date one. It writes new events into a writable calendar.
-// Its cue player sounds the cue of each announced event and, apart from the source's running, the hourly
-// chime.
+// and published once all are, each occurrence projected once for as long as its calendar's list stands
+// (CalendarDayReading). Each calendar stands for itself (CalendarReadLedger): the hub shows the events of
+// the calendars read whole, or whose last whole read of the same days stands in while the store reads them
+// again, and names those still loading, those that could not be read, and those shown from the store's last
+// copy of their server's calendar (offline), so that a day not read never reads as a clear one and an old
+// copy never passes for an up-to-date one. While the store is away (it says why it is unavailable) the day
+// it read last stays on show, and the hub says the calendars are unavailable (denied). It writes new events
+// into a writable calendar. Its cue player sounds the cue of each announced event and, apart from the
+// source's running, the hourly chime.
 //
 // Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
 // the tasks sleep on the monotonic clock.
@@ -108,23 +111,26 @@ public:
     // For the diagnostics report.
     const std::set<std::string>& announcedOccurrenceKeys() const { return announcedOccurrenceKeys_; }
 
-    // The most occurrences one turn of the main loop projects: a reading of more goes on in later turns,
+    // The most occurrences one turn of the main loop projects anew: a reading of more goes on in later turns,
     // and publishes once all are read.
     static constexpr std::size_t readingSlice = 1'000;
 
 private:
     struct Reading;
 
+    // Reads the day again, while the source lives.
+    std::function<void()> reloader();
     void observeForReload();
     // Projects the next slice of `reading_`, and then the next in a later turn, or publishes what was read.
     void readSlice();
     void publishReading();
+    // Clears the day shown and what speaks of its reading.
     void clearProjections(bool clearCalendarDescriptors);
+    // Clears what speaks of the day's reading (which calendars are loading, failed or offline) and the
+    // plans made from it; the day shown and the last whole reads stay.
+    void clearReadingState(bool clearCalendarDescriptors);
     void publishDisabled();
-    // `itemEvents` are the occurrences of `items`, in the same order; `calendars` give their projections.
-    void scheduleNextPeek(const std::vector<CalendarScheduleItem>& items,
-                          const std::vector<const CalendarStoreEvent*>& itemEvents,
-                          const std::vector<CalendarStoreCalendar>& calendars, Date now, double lookaheadSeconds);
+    void scheduleNextPeek(const Reading& reading, double lookaheadSeconds);
     void scheduleMaintenance(const std::vector<CalendarScheduleItem>& items, Date now, double lookaheadSeconds,
                              const icu::Calendar* calendar);
     void announce(const CalendarContent& content, const std::string& occurrenceKey);
@@ -151,6 +157,9 @@ private:
     DelayedAction maintenanceTask_;
     // The reading under way, and the count of readings begun: a later turn goes on with only the latest.
     std::unique_ptr<Reading> reading_;
+    // The reading published last, which the hub shows while nothing else wrote it since, with the
+    // projections that serve the next.
+    std::unique_ptr<Reading> published_;
     std::uint64_t readingGeneration_ = 0;
     // The last whole read of each calendar, which stands for it while the store reads it again.
     CalendarReadLedger ledger_;

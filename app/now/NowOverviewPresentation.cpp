@@ -93,8 +93,6 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
         return stateCard("checkmark.shield", "Your day at a glance", "Allow access to show upcoming events.",
                          "Grant Access", NowCalendarCardAction::requestCalendarAccess);
     case SourceState::denied:
-        return stateCard("calendar.badge.exclamationmark", "Calendars unavailable",
-                         "The calendar store is not running.", "", std::nullopt);
     case SourceState::active:
     case SourceState::empty:
     case SourceState::unreadable:
@@ -108,10 +106,16 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
         inputs.next->endDate.secondsSinceReferenceDate > inputs.now.secondsSinceReferenceDate) {
         leading = inputs.next;
     }
+    // While the store is away, the day it read last leads, under a note that says so.
+    const bool away = inputs.calendarState == SourceState::denied;
     if (leading) {
         NowEventHero hero = eventHero(*leading, inputs.now, calendar, locale, zone);
-        hero.note = CalendarGlanceFormatter::missingLabel(missing);
+        hero.note = away ? text("Calendars unavailable") : CalendarGlanceFormatter::missingLabel(missing);
         return hero;
+    }
+    if (away) {
+        return stateCard("calendar.badge.exclamationmark", "Calendars unavailable",
+                         "The calendar store is not running.", "", std::nullopt);
     }
     if (inputs.calendarState == SourceState::unreadable) {
         NowCalendarStateCard unread =

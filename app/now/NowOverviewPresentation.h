@@ -167,7 +167,8 @@ QString headerDate(Date now, const QLocale& locale = QLocale(), const QTimeZone&
 
 // The calendar section by the source's state: a card that explains, the loading row, or the event of
 // today that leads (CalendarGlancePolicy), else the hub's next event while it has not ended, with a note
-// naming a calendar whose events are missing or offline; else the clear day (which names a calendar shown
+// naming a calendar whose events are missing or offline (or, while the store is away and its last read
+// stays, that the calendars are unavailable); else the clear day (which names a calendar shown
 // offline), or, when a calendar could not be read, the card that says so with its reason, or while one is
 // being read, the loading row. Days are counted in `calendar`; dates and times are written in `locale` and
 // `zone`.

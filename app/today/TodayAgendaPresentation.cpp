@@ -100,7 +100,8 @@ std::optional<AgendaStatus> status(State state, const CalendarsMissing& missing,
             .actionSymbol = QStringLiteral("gearshape"),
             .isLoading = true};
     };
-    if (listsEvents && !missing.any()) return std::nullopt;
+    // Events listed while the store is away are its last read: the row says it is away.
+    if (listsEvents && !missing.any() && state != State::denied) return std::nullopt;
     switch (state) {
     case State::disabled:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.minus"),

@@ -1,7 +1,10 @@
 // The calendar source's reload over a store that holds 1,000 occurrences in its planning window, and
-// 10,000 (the most a window keeps, EarliestOccurrences): it reads
-// them, projects each (its meeting link searched in its link, location and notes), sorts and ranks them,
-// and publishes the rest of today and the next event before it plans the next peek and reload.
+// 10,000 (the most a window keeps, EarliestOccurrences). Over the simulated store, which answers new lists
+// at each read, it reads them, projects each (its meeting link searched in its link, location and notes),
+// orders them, and publishes the rest of today and the next event before it plans the next peek and
+// reload. Over a store that answers the lists it answered before, as the desktop's store does for
+// calendars that did not change (the reload at a snapshot or after an announcement), it projects none
+// anew and leaves the hub's events as they are.
 #include <memory>
 #include <string>
 
@@ -18,6 +21,7 @@
 #include "platform/simulated/SimulatedSleepWakeClient.h"
 #include "platform/simulated/SimulatedSoundCueClient.h"
 #include "platform/simulated/SimulatedSystemClockClient.h"
+#include "tests/support/ListSharingStoreClient.h"
 
 namespace nimbrel {
 namespace {
@@ -58,6 +62,8 @@ void fillStore(SimulatedSystem& system, int count) {
     });
 }
 
+// Reloads over the simulated store of `range(0)` occurrences, whose answers are shared from one read to the
+// next when `range(1)` is 1.
 void BM_CalendarReload(benchmark::State& state) {
     SimulatedSystem system;
     fillStore(system, static_cast<int>(state.range(0)));
@@ -66,13 +72,14 @@ void BM_CalendarReload(benchmark::State& state) {
     ManualWallClock wallClock;
     SimulatedSoundCueClient cues(system);
     wallClock.set(*WallInstant::fromSecondsSinceReferenceDate(nineInBerlin));
-    const auto source =
-        CalendarSource::create(time, wallClock, *executor,
-                               {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor, time),
-                                .wake = std::make_shared<SimulatedSleepWakeClient>(system, executor),
-                                .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
-                                .sounds = std::make_shared<SystemSoundService>(cues)},
-                               berlinCalendar);
+    std::shared_ptr<CalendarStoreClient> store = std::make_shared<SimulatedCalendarStoreClient>(system, executor, time);
+    if (state.range(1) == 1) store = std::make_shared<testing_support::ListSharingStoreClient>(std::move(store));
+    const auto source = CalendarSource::create(time, wallClock, *executor,
+                                               {.store = store,
+                                                .wake = std::make_shared<SimulatedSleepWakeClient>(system, executor),
+                                                .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
+                                                .sounds = std::make_shared<SystemSoundService>(cues)},
+                                               berlinCalendar);
     source->start();
     executor->runUntilIdle();
     if (source->hub().upcoming().value().empty() || !source->hub().next().value()) {
@@ -87,7 +94,10 @@ void BM_CalendarReload(benchmark::State& state) {
     }
     source->stop();
 }
-BENCHMARK(BM_CalendarReload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarReload)
+    ->ArgNames({"occurrences", "sharedLists"})
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nimbrel

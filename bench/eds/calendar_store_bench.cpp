@@ -1,19 +1,24 @@
 // The large-calendar benchmark: a real calendar store on a private session bus (the tests' EdsTestStore)
-// holds one calendar of N events in one day and an event that repeats every minute; the calendar store
-// client and a calendar source over it read them as the program does, the source at 06:00 of that day.
-// It prints what the read cost from the moment the client was made until the client holds the window's
-// occurrences with no calendar still being read:
-//   - the CPU time of this process (the store's session, its bus traffic and the main thread) against
-//     that of the store's calendar factory and its backend processes, and their ratio; this process's
-//     again once the calendar source has published the day (it reads what the client holds a slice per
-//     turn of the main loop), and that ratio;
+// holds one calendar of N events over ten hours of one day and an event that repeats every minute; the
+// calendar store client and a calendar source over it read them as the program does, the source at 06:00
+// of that day: the store's view hands its objects on in batches, the session hands a snapshot to the
+// client at most twice a second while the calendar is read, the source reads the day again at each
+// snapshot and after each announcement (the events due within their lead time are announced one after
+// another), its clocks run as the program's do, and at each change
+// of the hub the Now and Today pages work out what they show. It prints what the whole read cost, from the
+// moment the client was made until the program settled (the calendar read whole, the day published, and
+// for three seconds no snapshot, peek or change of the hub):
+//   - the CPU time of this process (the store's session, its bus traffic, the main thread and the pages'
+//     work) against that of the store's calendar factory and its backend processes, and their ratio; the
+//     number of snapshots, peeks and readings of the hub by the pages;
 //   - the growth of this process's peak resident memory over its resident memory before;
 //   - the longest time the main thread was held: a probe every millisecond notes the most CPU time the
 //     main thread spent between two of its runs (and the longest wall time between them, which on a loaded
 //     machine holds waits for a core too).
 //
-// Then the store's registry and factory end and start again (--restarts times), and it prints the peak
-// and resident memory once the calendar is read again.
+// Then the store's registry and factory end and start again (--restarts times): the calendar is read anew
+// while its last whole read stands in, and it prints the same for that read, with the peak and resident
+// memory.
 //
 // Last, with the large calendar gone, a calendar holding only an event that has repeated every minute
 // since five years before that day is read by a new client and source, and it prints how long the day
@@ -24,7 +29,7 @@
 //
 // Figures (RelWithDebInfo, 20,000 events and the minutely event, on a loaded 8-core machine):
 //   see docs/platform.md ("The calendar store over Evolution Data Server").
-// Goals: this process's CPU within 3 x the factory's, peak growth under 100 MB, no hold over 50 ms.
+// Goals: this process's CPU at most 3 x the factory's + 2 s, peak growth under 100 MB, no hold over 50 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,11 +54,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/now/NowOverviewGathering.h"
+#include "app/now/NowOverviewPresentation.h"
+#include "app/today/TodayAgendaPresentation.h"
 #include "core/calendar/EarliestOccurrences.h"
+#include "core/concurrency/Task.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
+#include "tests/support/CalendarTestDates.h"
+#include "tests/support/JoinedEventLists.h"
 
 namespace {
 
@@ -153,8 +164,8 @@ private:
 
 // Turns the main loop until `done` holds; false after the benchmark's patience. The loop sleeps until an
 // event comes (a tick every 50 ms at the latest), so that waiting costs this process no CPU time:
-// processEvents with a time limit never waits.
-bool turnUntil(const std::function<bool()>& done) {
+// processEvents with a time limit never waits. `eachTurn`, when given, runs after every turn.
+bool turnUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn = {}) {
     const auto started = std::chrono::steady_clock::now();
     QTimer tick;
     tick.start(50);
@@ -164,9 +175,29 @@ bool turnUntil(const std::function<bool()>& done) {
         // The store's registry, made on this thread, follows its service in GLib's main context.
         while (g_main_context_iteration(nullptr, FALSE)) {
         }
+        if (eachTurn) eachTurn();
     }
     return true;
 }
+
+// Moves a calendar source's clocks on as time passes, as the program's run: its peeks come at their
+// leads, its readings at the events' ends.
+class RunningClocks {
+public:
+    explicit RunningClocks(testing_support::EdsCalendarRun& run) : run_(run) {}
+    void follow() {
+        const auto now = std::chrono::steady_clock::now();
+        const Duration passed =
+            Duration::nanoseconds(std::chrono::duration_cast<std::chrono::nanoseconds>(now - last_).count());
+        last_ = now;
+        run_.wallClock.advance(passed);
+        run_.time.advance(passed);
+    }
+
+private:
+    testing_support::EdsCalendarRun& run_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
 
 // Reads the calendar of one event that has repeated every minute for five years: what the day's read cost.
 int readLongRepeatingEvent(EdsTestStore& store) {
@@ -198,14 +229,112 @@ int readLongRepeatingEvent(EdsTestStore& store) {
     return 0;
 }
 
-// Reads the large calendar, restarts the store and reads it again; the calendar is removed after.
+// What the program does while it reads, as far as it shows: the store's snapshots reaching the client, the
+// source's peeks, and what the Now and Today pages work out of the hub at each of its changes before they
+// draw. Notes when the last of them came.
+class ProgramWatch {
+public:
+    ProgramWatch(EdsCalendarStoreClient& client, testing_support::EdsCalendarRun& run)
+        : hub_(run.source->hub()),
+          wallClock_(run.wallClock),
+          clocks_(run),
+          peeks_(spawn(countPeeks(run.source->events(), this))) {
+        watching_.push_back(client.observeChanges([this] {
+            ++snapshots;
+            noted();
+        }));
+        const auto pagesRead = [this](const auto&) { readAsPages(); };
+        watching_.push_back(hub_.sourceState().addObserver(pagesRead));
+        watching_.push_back(hub_.upcoming().addObserver(pagesRead));
+        watching_.push_back(hub_.next().addObserver(pagesRead));
+        watching_.push_back(hub_.readFailure().addObserver(pagesRead));
+        watching_.push_back(hub_.loadingCalendars().addObserver(pagesRead));
+    }
+
+    // Turns the main loop until `done` holds, then until nothing came for three seconds; false after the
+    // benchmark's patience.
+    bool settle(const std::function<bool()>& done) {
+        const auto follow = [this] { clocks_.follow(); };
+        return turnUntil(done, follow) &&
+               turnUntil([this] { return std::chrono::steady_clock::now() - last_ > quiet; }, follow);
+    }
+    // When the last snapshot, peek or change of the hub came.
+    std::chrono::steady_clock::time_point last() const { return last_; }
+
+    std::size_t snapshots = 0;
+    std::size_t peeks = 0;
+    std::size_t pageReads = 0;
+
+private:
+    static constexpr auto quiet = std::chrono::seconds(3);
+
+    static Task countPeeks(std::shared_ptr<SourceEventStream::Stream> stream, ProgramWatch* watch) {
+        while (auto peek = co_await stream->next()) {
+            ++watch->peeks;
+            watch->noted();
+        }
+    }
+    void noted() { last_ = std::chrono::steady_clock::now(); }
+    void readAsPages() {
+        ++pageReads;
+        noted();
+        const std::unique_ptr<icu::Calendar> calendar = testing_support::zonedCalendar("UTC");
+        const NowOverviewInputs inputs = NowOverviewGathering::gather({.calendar = &hub_}, wallClock_);
+        const NowCalendarSection now = NowOverviewPresentation::calendarSection(inputs, calendar.get());
+        const AgendaGrid today =
+            TodayAgendaPresentation::grid(hub_.upcoming().value(), hub_.next().value(), inputs.now, calendar.get());
+        const auto status =
+            TodayAgendaPresentation::status(inputs.calendarState, inputs.missingCalendars, !today.remaining.empty());
+        benchmarkKeeps(now.index() + today.cells.size() + (status ? 1 : 0));
+    }
+    static void benchmarkKeeps(std::size_t value) {
+        static volatile std::size_t kept = 0;
+        kept = kept + value;
+    }
+
+    const CalendarHub& hub_;
+    const WallClock& wallClock_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    RunningClocks clocks_;
+    std::vector<Subscription> watching_;
+    TaskHandle peeks_;
+};
+
+// The CPU time this process and the factory spent from when it was made.
+class CpuMeter {
+public:
+    explicit CpuMeter(EdsTestStore& store)
+        : store_(store), self_(selfSeconds()), factory_(factorySeconds(store, seen_)) {}
+    double self() const { return selfSeconds() - self_; }
+    double factory() { return factorySeconds(store_, seen_) - factory_; }
+
+private:
+    EdsTestStore& store_;
+    std::vector<pid_t> seen_;
+    double self_;
+    double factory_;
+};
+
+void printCost(const char* what, double took, double self, double factory, const ProgramWatch& watch) {
+    std::printf("  %s: settled in %.2f s, %zu snapshots, %zu peeks, %zu readings of the hub by the pages\n", what, took,
+                watch.snapshots, watch.peeks, watch.pageReads);
+    std::printf("    CPU, this process          %8.2f s\n", self);
+    std::printf(
+        "    CPU, the calendar factory  %8.2f s    this process %.2f x the factory's (goal: at most 3 x + 2 s)\n",
+        factory, factory > 0 ? self / factory : 0.0);
+}
+
+// Reads the large calendar until the program settles, restarts the store and reads it again; the calendar
+// is removed after.
 int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
     const std::string large = store.addCalendar("Large", "#6622aa");
     std::vector<std::string> written;
     const std::time_t day = timeOfWallInstant(testing_support::edsDayStart);
     for (int index = 0; index < events; ++index) {
-        // From 06:00, some three seconds apart, a third of them with a meeting link in their notes.
-        const std::time_t start = day + 6 * 3600 + index * 3;
+        // From 06:00 over ten hours, as many starting together each minute (33 of 20,000), a third of them
+        // with a meeting link in their notes: at 06:00 the events of its first five minutes are due to be
+        // announced at once.
+        const std::time_t start = day + 6 * 3600 + (index % 600) * 60;
         const std::string notes =
             index % 3 == 0 ? "DESCRIPTION:Agenda. Join: https://meet.example/r" + std::to_string(index) + "\r\n" : "";
         written.push_back(testing_support::vevent("large-" + std::to_string(index), "Item " + std::to_string(index),
@@ -219,9 +348,7 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
     const std::size_t expected = std::min<std::size_t>(
         EarliestOccurrences::maximumPerWindow, static_cast<std::size_t>(events) + EarliestOccurrences::maximumPerEvent);
 
-    std::vector<pid_t> factory;
-    const double factoryBefore = factorySeconds(store, factory);
-    const double selfBefore = selfSeconds();
+    CpuMeter cpu(store);
     const double residentBefore = statusMB("VmRSS");
     // Resets the peak resident memory to the present.
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -230,36 +357,25 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
 
     auto client = std::make_shared<EdsCalendarStoreClient>(
         std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
-    const testing_support::EdsCalendarRun reading(client, "Large");
+    testing_support::EdsCalendarRun reading(client, "Large");
+    auto watch = std::make_unique<ProgramWatch>(*client, reading);
     const EdsCalendarSnapshot& held = client->connection()->calendars();
-    const auto readWhole = [&] { return !held.reading && held.events.size() >= expected; };
-    if (!turnUntil(readWhole)) {
-        std::fprintf(stderr, "calendar_store_bench: the read did not end (%zu of %zu occurrences)\n",
-                     held.events.size(), expected);
-        return 1;
-    }
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double self = selfSeconds() - selfBefore;
-    const double factoryUsed = factorySeconds(store, factory) - factoryBefore;
+    const auto readWhole = [&] { return !held.reading && testing_support::occurrenceCount(held.events) >= expected; };
     // The source reads what the client holds a slice per turn of the main loop, and publishes it whole.
-    if (!turnUntil([&] { return !reading.upcoming().empty(); })) {
-        std::fprintf(stderr, "calendar_store_bench: the source did not publish the read\n");
+    const auto published = [&] { return readWhole() && !reading.upcoming().empty(); };
+    if (!watch->settle(published)) {
+        std::fprintf(stderr, "calendar_store_bench: the read did not end (%zu of %zu occurrences, %zu shown)\n",
+                     testing_support::occurrenceCount(held.events), expected, reading.upcoming().size());
         return 1;
     }
-    const double tookPublished = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double selfPublished = selfSeconds() - selfBefore;
-    const double peakGrowth = statusMB("VmHWM") - residentBefore;
-    std::printf(
-        "read %d events and a minutely event: %zu occurrences held, in %.2f s; the source published %zu "
-        "of today in %.2f s\n",
-        events, held.events.size(), took, reading.upcoming().size(), tookPublished);
-    std::printf("  CPU, this process, held      %8.2f s\n", self);
-    std::printf("  CPU, this process, published %8.2f s\n", selfPublished);
-    std::printf("  CPU, the calendar factory    %8.2f s    %.2f x held, %.2f x published (goal 3 x)\n", factoryUsed,
-                factoryUsed > 0 ? self / factoryUsed : 0.0, factoryUsed > 0 ? selfPublished / factoryUsed : 0.0);
-    std::printf("  peak resident growth         %8.1f MB   (goal 100 MB)\n", peakGrowth);
+    std::printf("read %d events and a minutely event: %zu occurrences held, %zu of today shown\n", events,
+                testing_support::occurrenceCount(held.events), reading.upcoming().size());
+    printCost("the first read", std::chrono::duration<double>(watch->last() - started).count(), cpu.self(),
+              cpu.factory(), *watch);
+    std::printf("  peak resident growth         %8.1f MB   (goal 100 MB)\n", statusMB("VmHWM") - residentBefore);
 
-    // The store's registry and factory end and start again: the calendar is read anew, in as much memory.
+    // The store's registry and factory end and start again: the calendar is read anew while its last read
+    // stands in, in as much memory.
     for (int restart = 1; restart <= restarts; ++restart) {
         probe.pause();
         store.stopServices({"Sources5", "Calendar"});
@@ -269,17 +385,24 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
         probe.pause();
         store.startServices();
         probe.resume();
-        if (!turnUntil(readWhole)) {
+        CpuMeter again(store);
+        watch = std::make_unique<ProgramWatch>(*client, reading);
+        const auto restarted = std::chrono::steady_clock::now();
+        if (!watch->settle(published)) {
             std::fprintf(stderr, "calendar_store_bench: the read after a restart did not end\n");
             return 1;
         }
-        std::printf("  after restart %d: peak resident growth %.1f MB, resident %.1f MB\n", restart,
-                    statusMB("VmHWM") - residentBefore, statusMB("VmRSS"));
+        const std::string what = "read again after restart " + std::to_string(restart);
+        printCost(what.c_str(), std::chrono::duration<double>(watch->last() - restarted).count(), again.self(),
+                  again.factory(), *watch);
+        std::printf("    peak resident growth %.1f MB, resident %.1f MB\n", statusMB("VmHWM") - residentBefore,
+                    statusMB("VmRSS"));
     }
     std::printf("  longest main-thread hold     %8.1f ms   (goal 50 ms; CPU time between two probes)\n",
                 probe.longestHoldMs);
     std::printf("  longest gap between probes   %8.1f ms   (the hold and the machine's other work)\n",
                 probe.longestGapMs);
+    watch.reset();
     store.retireCalendar(large);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/calendar/CalendarDraft.h"
+#include "core/calendar/CalendarEventList.h"
 #include "core/calendar/CalendarStoreRecords.h"
 #include "core/concurrency/Subscription.h"
 
@@ -45,10 +46,13 @@ public:
     virtual std::optional<std::string> defaultCalendarID() const = 0;
     // Follows [start, end) from now on, in place of the window followed before: the client reads the
     // occurrences that overlap it, repeating events expanded, and tells its observers once it has. Answers
-    // the occurrences it holds now that overlap the window, in the calendars named. Occurrences that end by
-    // `from` (the present moment) may be left out: the bound of one event's occurrences counts from there.
-    virtual std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
-                                                         const std::vector<std::string>& calendarIDs) = 0;
+    // the occurrences it holds now that overlap the window, in the calendars named, as lists of one
+    // calendar each, shared and not copied: merged by their starts, then their ends, those of an earlier list
+    // first among equals, they are in the store's order. A calendar may be left out while it is being read
+    // (`eventsRead`): what is held of it then may be a part. Occurrences that end by `from` (the present
+    // moment) may be left out: the bound of one event's occurrences counts from there.
+    virtual std::vector<CalendarEventList> followEvents(Date start, Date end, Date from,
+                                                        const std::vector<std::string>& calendarIDs) = 0;
     // How far the occurrences of the window last followed have been read in some calendars.
     struct EventsRead {
         // Some of them is still being opened or read, or the window was asked for since the last answer.

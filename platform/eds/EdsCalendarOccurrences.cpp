@@ -149,6 +149,10 @@ std::optional<WallInstant> EdsCalendarOccurrences::nextCut() const {
 }
 
 void EdsCalendarOccurrences::collect(EarliestOccurrences& found) const {
+    forEach([&found](const CalendarStoreEvent& event) { found.add(event); });
+}
+
+void EdsCalendarOccurrences::forEach(const std::function<void(const CalendarStoreEvent&)>& visit) const {
     const auto earlier = [](const Date& one, const Date& other) {
         return one.secondsSinceReferenceDate < other.secondsSinceReferenceDate;
     };
@@ -164,7 +168,7 @@ void EdsCalendarOccurrences::collect(EarliestOccurrences& found) const {
         }
         std::sort(replaced.begin(), replaced.end(), earlier);
         for (const CalendarStoreEvent& event : held.read.events) {
-            if (!std::binary_search(replaced.begin(), replaced.end(), event.startDate, earlier)) found.add(event);
+            if (!std::binary_search(replaced.begin(), replaced.end(), event.startDate, earlier)) visit(event);
         }
     }
 }

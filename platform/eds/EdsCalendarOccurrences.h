@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,6 +51,10 @@ public:
     // Adds every occurrence held to `found`, a changed occurrence standing in for the occurrence of its series
     // that starts at its recurrence instant.
     void collect(EarliestOccurrences& found) const;
+    // Calls `visit` with each occurrence `collect` adds, in the same order.
+    void forEach(const std::function<void(const CalendarStoreEvent&)>& visit) const;
+    // How many occurrences it holds: at least as many as `collect` adds.
+    std::size_t size() const { return occurrences_; }
     void clear();
 
 private:

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include "core/calendar/EarliestOccurrences.h"
 #include "core/text/OutsideText.h"
 #include "platform/AppLogger.h"
 #include "platform/eds/EdsCalendarRecords.h"
@@ -506,6 +505,7 @@ void EdsCalendarSession::readFrom(WallInstant from) {
     for (const std::string& id : ids) {
         if (const auto found = calendars_.find(id); found != calendars_.end()) readAgainIfLeftOut(id, found->second);
     }
+    eventLists_.changedAll();
     changed(Kind::events);
 }
 
@@ -604,6 +604,7 @@ void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data, 
         if (!found) return;
         const auto [kind, entry] = *found;
         change(session, kind, entry->first, entry->second);
+        if (kind == Kind::events) session.eventLists_.changed(entry->first);
         session.changed(kind);
     });
 }
@@ -718,9 +719,9 @@ gboolean EdsCalendarSession::publishChanged(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
+EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() {
     EdsCalendarSnapshot snapshot{.availability = availability_, .window = window_, .reading = calendarsReading()};
-    EarliestOccurrences events;
+    std::vector<EdsEventLists::Calendar> held;
     for (const auto& [id, calendar] : calendars_) {
         std::optional<std::string> failure = calendar.connection.failure();
         // A copy that could not be brought up to date is shown as the server's last, unless it never held
@@ -742,12 +743,17 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
                             : calendar.described.value_or(CalendarStoreCalendar{.id = id}));
         // A calendar that failed is read again whole before any of it is handed on.
         if (failure) continue;
-        calendar.occurrences.collect(events);
+        held.push_back({.id = id, .occurrences = &calendar.occurrences, .whole = !calendar.reading()});
         if (const std::optional<WallInstant> cut = calendar.occurrences.nextCut()) {
             if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;
         }
     }
-    snapshot.events = std::move(events).take();
+    snapshot.events = eventLists_.lists(held, window_);
+    // Together the calendars may hold more than the bound: the occurrences cut are read again from the
+    // latest start kept, as those of a calendar over its bound are.
+    if (const std::optional<WallInstant> cut = eventLists_.latestKept()) {
+        if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;
+    }
     std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),
                      [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
     snapshot.defaultCalendarID = defaultCalendarID();

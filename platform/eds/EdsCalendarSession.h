@@ -18,6 +18,7 @@
 #include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsCalendarSnapshot.h"
 #include "platform/eds/EdsCollectionConnection.h"
+#include "platform/eds/EdsEventLists.h"
 #include "platform/eds/EdsReconnectPause.h"
 #include "platform/eds/EdsRegistryClient.h"
 #include "platform/eds/EdsServerSync.h"
@@ -179,7 +180,7 @@ private:
     // last one while a calendar is being read.
     void changed(Kind kind);
     void changedBoth();
-    EdsCalendarSnapshot calendarSnapshot() const;
+    EdsCalendarSnapshot calendarSnapshot();
     // The registry's default calendar, or the one it named when it left.
     std::optional<std::string> defaultCalendarID() const;
     EdsTaskListSnapshot taskListSnapshot() const;
@@ -213,6 +214,8 @@ private:
     bool tasksFollowed_ = false;
     Collections calendars_;
     Collections taskLists_;
+    // The occurrences of the calendars read whole, as the snapshots hand them on.
+    EdsEventLists eventLists_;
     // The sides changed since the last snapshots, and the source that hands them on.
     bool calendarsChanged_ = false;
     bool taskListsChanged_ = false;

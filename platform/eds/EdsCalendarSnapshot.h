@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/calendar/CalendarEventList.h"
 #include "core/calendar/CalendarStoreRecords.h"
 #include "core/tasks/TaskListEntry.h"
 #include "core/time/WallInstant.h"
@@ -32,9 +33,11 @@ struct EdsCalendarSnapshot {
     std::optional<std::string> defaultCalendarID{};
     // The window the occurrences are of; none before one was followed.
     std::optional<std::pair<WallInstant, WallInstant>> window{};
-    // The occurrences of the followed window, in every calendar, those that end by the moment they were
-    // read from left out.
-    std::vector<CalendarStoreEvent> events{};
+    // The occurrences of the followed window of each calendar read whole (neither being read nor failed), those
+    // that end by the moment they were read from left out, by calendar in the order of their identifiers:
+    // each list made once after its calendar changed and shared by the snapshots after. Of all calendars,
+    // those being read counted too, the window's bound of those that start first (`EdsEventLists`).
+    std::vector<CalendarEventList> events{};
     // Some calendar is being connected, or its view has not given all it held when it started.
     bool reading = false;
     // The calendars whose occurrences of the window are not all held: each with why it could not be opened
@@ -44,9 +47,9 @@ struct EdsCalendarSnapshot {
     // The calendars read from the store's copy of their server's, which it could not bring up to date (it
     // could not reach the server): their occurrences may be out of date.
     std::set<std::string> offline{};
-    // The start of the earliest last occurrence of an event cut short by its bound, or of the latest
-    // occurrence a calendar over its bound holds: once the moment read from passes it, what was cut is to be
-    // read again from then.
+    // The start of the earliest last occurrence of an event cut short by its bound, of the latest occurrence
+    // a calendar over its bound holds, or of the latest handed on when the calendars together are over it:
+    // once the moment read from passes it, what was cut is to be read again from then.
     std::optional<WallInstant> readAgainAt{};
 };
 

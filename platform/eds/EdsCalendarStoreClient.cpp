@@ -58,8 +58,8 @@ void EdsCalendarStoreClient::followProgramZone() {
     }
 }
 
-std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start, Date end, Date from,
-                                                                     const std::vector<std::string>& calendarIDs) {
+std::vector<CalendarEventList> EdsCalendarStoreClient::followEvents(Date start, Date end, Date from,
+                                                                    const std::vector<std::string>& calendarIDs) {
     const auto windowStart = WallInstant::fromSecondsSinceReferenceDate(start.secondsSinceReferenceDate);
     const auto windowEnd = WallInstant::fromSecondsSinceReferenceDate(end.secondsSinceReferenceDate);
     const auto counted = WallInstant::fromSecondsSinceReferenceDate(from.secondsSinceReferenceDate);
@@ -78,25 +78,28 @@ std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start,
             connection_->invoke([counted = *counted](EdsCalendarSession& session) { session.readFrom(counted); });
         }
     }
-    std::vector<CalendarStoreEvent> found;
-    found.reserve(held().events.size());
-    for (const CalendarStoreEvent& event : held().events) {
-        const bool included = event.calendarID &&
-                              std::find(calendarIDs.begin(), calendarIDs.end(), *event.calendarID) != calendarIDs.end();
-        if (included && event.startDate.secondsSinceReferenceDate < end.secondsSinceReferenceDate &&
-            event.endDate.secondsSinceReferenceDate > start.secondsSinceReferenceDate) {
-            found.push_back(event);
+    // The snapshot's lists hold the occurrences that overlap its window; of another window every calendar is
+    // still being read.
+    std::vector<CalendarEventList> found;
+    if (window_ != std::pair{start, end} || !holdsWindowAsked()) return found;
+    for (const CalendarEventList& list : held().events) {
+        if (std::find(calendarIDs.begin(), calendarIDs.end(), list.calendarID()) != calendarIDs.end()) {
+            found.push_back(list);
         }
     }
     return found;
 }
 
 // The snapshot speaks of the window the session was last asked for only once it says so.
+bool EdsCalendarStoreClient::holdsWindowAsked() const {
+    const auto& window = held().window;
+    return window_ && window &&
+           window_ == std::pair{dateOfWallInstant(window->first), dateOfWallInstant(window->second)};
+}
+
 CalendarStoreClient::EventsRead EdsCalendarStoreClient::eventsRead(const std::vector<std::string>& calendarIDs) const {
     EventsRead read;
-    const auto& window = held().window;
-    read.reading = !window_ || !window ||
-                   window_ != std::pair{dateOfWallInstant(window->first), dateOfWallInstant(window->second)};
+    read.reading = !holdsWindowAsked();
     for (const std::string& id : calendarIDs) {
         if (held().offline.contains(id)) read.offline.push_back(id);
         const auto unread = held().unread.find(id);

@@ -30,8 +30,8 @@ public:
     void requestAccess(std::function<void(bool granted)> answer) override;
     std::vector<CalendarStoreCalendar> calendars() const override;
     std::optional<std::string> defaultCalendarID() const override;
-    std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
-                                                 const std::vector<std::string>& calendarIDs) override;
+    std::vector<CalendarEventList> followEvents(Date start, Date end, Date from,
+                                                const std::vector<std::string>& calendarIDs) override;
     EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const override;
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
               std::function<void(SaveResult)> answer) override;
@@ -44,6 +44,8 @@ public:
 
 private:
     const EdsCalendarSnapshot& held() const { return connection_->calendars(); }
+    // Whether the snapshot is of the window asked for last: before it is, what it holds is of another.
+    bool holdsWindowAsked() const;
     // Tells the session the zone the program names days in when it is not the one told last; the window
     // is then read anew.
     void followProgramZone();

@@ -2,12 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "core/calendar/EarliestOccurrences.h"
 
 namespace nimbrel {
+
+namespace {
+
+// Lists of one calendar each that give `occurrences` (in order of their starts, then their ends) back when
+// merged by their starts and ends, an earlier list's first among equals: one list of each calendar, in the
+// order the calendars first come, unless occurrences that start and end together come in another order of
+// their calendars; then a list of each run of one calendar.
+std::vector<CalendarEventList> listsGiving(std::vector<CalendarStoreEvent> occurrences) {
+    std::vector<std::string> calendars;
+    std::map<std::string, std::size_t> listOf;
+    bool oneEach = true;
+    for (std::size_t index = 0; index < occurrences.size(); ++index) {
+        const std::string& calendar = *occurrences[index].calendarID;
+        if (listOf.emplace(calendar, calendars.size()).second) calendars.push_back(calendar);
+        if (index == 0) continue;
+        const CalendarStoreEvent& before = occurrences[index - 1];
+        const bool together = before.startDate == occurrences[index].startDate &&
+                              before.endDate == occurrences[index].endDate;
+        if (together && listOf.at(calendar) < listOf.at(*before.calendarID)) oneEach = false;
+    }
+    std::vector<CalendarEventList> lists;
+    if (oneEach) {
+        std::vector<std::vector<CalendarStoreEvent>> ofCalendar(calendars.size());
+        for (CalendarStoreEvent& occurrence : occurrences)
+            ofCalendar[listOf.at(*occurrence.calendarID)].push_back(std::move(occurrence));
+        for (std::size_t index = 0; index < calendars.size(); ++index)
+            lists.emplace_back(calendars[index], std::move(ofCalendar[index]));
+        return lists;
+    }
+    std::vector<CalendarStoreEvent> run;
+    const auto endRun = [&] {
+        std::string calendarID = *run.back().calendarID;
+        lists.emplace_back(std::move(calendarID), std::exchange(run, {}));
+    };
+    for (CalendarStoreEvent& occurrence : occurrences) {
+        if (!run.empty() && run.back().calendarID != occurrence.calendarID) endRun();
+        run.push_back(std::move(occurrence));
+    }
+    if (!run.empty()) endRun();
+    return lists;
+}
+
+}  // namespace
 
 SimulatedCalendarStoreClient::SimulatedCalendarStoreClient(SimulatedSystem& system,
                                                            std::shared_ptr<Executor> mainExecutor,
@@ -99,8 +143,8 @@ std::optional<std::string> SimulatedCalendarStoreClient::defaultCalendarID() con
     return current().defaultCalendarID;
 }
 
-std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
-    Date start, Date end, Date from, const std::vector<std::string>& calendarIDs) {
+std::vector<CalendarEventList> SimulatedCalendarStoreClient::followEvents(Date start, Date end, Date from,
+                                                                          const std::vector<std::string>& calendarIDs) {
     const SimulatedCalendarState state = current();
     if (!state.serviceAvailable) return {};
     // Occurrences that end by then are left out, and do not count towards an event's bound.
@@ -136,7 +180,7 @@ std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
             found.add(std::move(occurrence));
         }
     }
-    return std::move(found).take();
+    return listsGiving(std::move(found).take());
 }
 
 void SimulatedCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,

@@ -31,9 +31,10 @@ public:
     void requestAccess(std::function<void(bool granted)> answer) override;
     std::vector<CalendarStoreCalendar> calendars() const override;
     std::optional<std::string> defaultCalendarID() const override;
-    // The section holds every event: any window is read at once.
-    std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
-                                                 const std::vector<std::string>& calendarIDs) override;
+    // The section holds every event: any window is read at once. Among occurrences that start and end
+    // together, the lists keep the order of the section's events.
+    std::vector<CalendarEventList> followEvents(Date start, Date end, Date from,
+                                                const std::vector<std::string>& calendarIDs) override;
     // Every window of the section is read whole at once.
     EventsRead eventsRead(const std::vector<std::string>&) const override { return {}; }
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/calendar/CalendarReadLedger.h"
+#include "tests/support/JoinedEventLists.h"
 
 namespace nimbrel {
 namespace {
@@ -16,13 +17,15 @@ using Read = CalendarReadLedger::CalendarRead;
 const CalendarReadLedger::Days june12{.start = Date{0}, .end = Date{172'800}};
 const CalendarReadLedger::Days june13{.start = Date{86'400}, .end = Date{259'200}};
 
-CalendarStoreEvent event(const std::string& id, const std::string& calendar) {
-    return {.eventIdentifier = id, .startDate = Date{90'000}, .endDate = Date{91'800}, .calendarID = calendar};
+// A list of one event of the calendar.
+CalendarEventList event(const std::string& id, const std::string& calendar) {
+    return {calendar,
+            {{.eventIdentifier = id, .startDate = Date{90'000}, .endDate = Date{91'800}, .calendarID = calendar}}};
 }
 
-std::vector<std::string> ids(const std::vector<CalendarStoreEvent>& events) {
+std::vector<std::string> ids(const std::vector<CalendarEventList>& lists) {
     std::vector<std::string> listed;
-    for (const CalendarStoreEvent& held : events)
+    for (const CalendarStoreEvent& held : testing_support::joined(lists))
         listed.push_back(held.eventIdentifier.value_or(""));
     return listed;
 }
@@ -70,7 +73,7 @@ TEST(CalendarReadLedgerTest, EachCalendarStandsWithItsReadItsLastWholeReadOrNoth
         ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"}, {"work"});
         const CalendarReadLedger::Day day =
             ledger.day(test.days, {test.work, {.id = "home"}}, {event("review", "work"), event("dishes", "home")});
-        EXPECT_EQ(ids(day.events), test.events);
+        EXPECT_EQ(ids(day.lists), test.events);
         EXPECT_EQ(day.loading, test.loading);
         EXPECT_EQ(day.failed, test.failed);
         EXPECT_EQ(day.offline, test.offline);
@@ -87,7 +90,7 @@ TEST(CalendarReadLedgerTest, OnlyTheLastDayKeptStandsIn) {
     ledger.keep(june12, {event("chores", "home")}, {"home"}, {});
     const CalendarReadLedger::Day day =
         ledger.day(june12, {{.id = "work", .reading = true}, {.id = "home", .reading = true}}, {});
-    EXPECT_EQ(ids(day.events), std::vector<std::string>{"chores"});
+    EXPECT_EQ(ids(day.lists), std::vector<std::string>{"chores"});
     EXPECT_EQ(day.loading, std::vector<std::string>{"work"});
     ledger.clear();
     EXPECT_EQ(ledger.day(june12, {{.id = "home", .reading = true}}, {}).loading, std::vector<std::string>{"home"});

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "platform/simulated/SimulatedSystemClockClient.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/FakeSleepWakeClient.h"
+#include "tests/support/ListSharingStoreClient.h"
 #include "tests/support/RecordingSoundCueClient.h"
 
 namespace nimbrel {
@@ -39,22 +42,12 @@ CalendarStoreEvent storeEvent(std::string id, Date start, double length, std::st
             .calendarID = std::move(calendar)};
 }
 
-// The simulated store, each calendar read whole unless the test says it is still being read or failed, or
-// read offline.
-class ReadStatesStoreClient final : public CalendarStoreClient {
+// The simulated store, answered as the desktop's store answers (ListSharingStoreClient), each calendar
+// read whole unless the test says it is still being read or failed, or read offline.
+class ReadStatesStoreClient final : public testing_support::ListSharingStoreClient {
 public:
-    explicit ReadStatesStoreClient(std::shared_ptr<CalendarStoreClient> store) : store_(std::move(store)) {}
+    using ListSharingStoreClient::ListSharingStoreClient;
 
-    void open() override { store_->open(); }
-    Access access() const override { return store_->access(); }
-    std::optional<std::string> unavailableDetail() const override { return store_->unavailableDetail(); }
-    void requestAccess(std::function<void(bool)> answer) override { store_->requestAccess(std::move(answer)); }
-    std::vector<CalendarStoreCalendar> calendars() const override { return store_->calendars(); }
-    std::optional<std::string> defaultCalendarID() const override { return store_->defaultCalendarID(); }
-    std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
-                                                 const std::vector<std::string>& calendarIDs) override {
-        return store_->followEvents(start, end, from, calendarIDs);
-    }
     EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const override {
         EventsRead read;
         for (const std::string& id : calendarIDs) {
@@ -69,22 +62,35 @@ public:
         }
         return read;
     }
-    void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
-              std::function<void(SaveResult)> answer) override {
-        store_->save(draft, calendarID, std::move(answer));
-    }
-    Subscription observeChanges(std::function<void()> observer) override {
-        return store_->observeChanges(std::move(observer));
-    }
 
     // The calendars not read whole: each one still being read (none) or failed, with why.
     std::map<std::string, std::optional<std::string>> unread;
     // The calendars read from the store's last copy of their server's.
     std::set<std::string> offline;
-
-private:
-    std::shared_ptr<CalendarStoreClient> store_;
 };
+
+// What a calendar view reads of the hub.
+struct HubShows {
+    State state;
+    std::vector<CalendarContent> upcoming;
+    std::optional<CalendarContent> next;
+    CalendarsMissing missing;
+
+    bool operator==(const HubShows&) const = default;
+};
+
+HubShows shownBy(const CalendarHub& hub) {
+    return {hub.sourceState().value(), hub.upcoming().value(), hub.next().value(), hub.missing()};
+}
+
+void PrintTo(const HubShows& shows, std::ostream* out) {
+    *out << "state " << static_cast<int>(shows.state) << ", next "
+         << (shows.next ? shows.next->eventIdentifier.value_or("?") : "none") << ", upcoming";
+    for (const CalendarContent& event : shows.upcoming)
+        *out << " " << event.eventIdentifier.value_or("?") << "/" << event.calendarColorHex.value_or("-");
+    *out << ", missing " << shows.missing.unread.value_or("") << shows.missing.loading.value_or("")
+         << shows.missing.offline.value_or("");
+}
 
 // Gathers what the source yields.
 Task collectCalendarPeeks(std::shared_ptr<SourceEventStream::Stream> stream, std::vector<HUDEvent>* into) {
@@ -140,6 +146,29 @@ protected:
     std::vector<HUDEvent> received() {
         executor->runUntilIdle();
         return std::exchange(yielded, {});
+    }
+    // What a source of its own shows once it has read the store with the calendars `excluded`: the store
+    // read anew, nothing taken from an earlier reading.
+    HubShows shownAnew(const std::set<std::string>& excluded) {
+        auto anew = std::make_shared<ReadStatesStoreClient>(
+            std::make_shared<SimulatedCalendarStoreClient>(system, executor, time));
+        anew->unread = store->unread;
+        anew->offline = store->offline;
+        testing_support::RecordingSoundCueClient quiet;
+        const std::shared_ptr<CalendarSource> reader =
+            CalendarSource::create(time, wallClock, *executor,
+                                   {.store = anew,
+                                    .wake = std::make_shared<testing_support::FakeSleepWakeClient>(),
+                                    .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
+                                    .sounds = std::make_shared<SystemSoundService>(quiet)},
+                                   [] { return zonedCalendar(calendarZone); });
+        reader->updateSettings(8, 5, excluded);
+        reader->start();
+        executor->runUntilIdle();
+        HubShows shown = shownBy(reader->hub());
+        reader->stop();
+        executor->runUntilIdle();
+        return shown;
     }
 
     std::unique_ptr<icu::Calendar> berlin = zonedCalendar(calendarZone);
@@ -208,7 +237,8 @@ TEST_F(CalendarSourceTest, PublishesTheDayAndFollowsStoreChanges) {
 
 // Making a calendar loads the locale's calendar and zone data: a store with nothing to read makes none.
 // A store of many occurrences is read a slice at a time, one turn of the main loop each, and published
-// once all are: the day shown never holds part of them. A reload asked meanwhile reads them anew.
+// once all are: the day shown never holds part of them. A reload asked meanwhile drops the turns of the
+// reading under way and takes what it projected: it projects only the rest.
 TEST_F(CalendarSourceTest, ReadsManyOccurrencesASliceATurnAndPublishesThemWhole) {
     const std::size_t count = 2 * CalendarSource::readingSlice + 5;
     std::vector<SimulatedCalendarEvent> events;
@@ -224,11 +254,8 @@ TEST_F(CalendarSourceTest, ReadsManyOccurrencesASliceATurnAndPublishesThemWhole)
     ASSERT_TRUE(executor->runOne());
     EXPECT_TRUE(source->hub().upcoming().value().empty());
     source->reload();
-    // The reading begun anew drops the turns of the one before.
-    ASSERT_EQ(executor->pendingCount(), 2u);
-    executor->runOne();
-    executor->runOne();
-    EXPECT_TRUE(source->hub().upcoming().value().empty());
+    EXPECT_EQ(source->hub().upcoming().value().size(), count);
+    ASSERT_EQ(executor->pendingCount(), 1u);
     executor->runUntilIdle();
     EXPECT_EQ(source->hub().upcoming().value().size(), count);
     EXPECT_EQ(source->hub().sourceState().value(), State::active);
@@ -333,6 +360,125 @@ TEST_F(CalendarSourceTest, ShowsAnOfflineCalendarsLastCopyAndNamesIt) {
     executor->runUntilIdle();
     EXPECT_EQ(hub.sourceState().value(), State::empty);
     EXPECT_EQ(hub.offlineCalendars().value(), "Work and 1 more");
+}
+
+// A source that reads the store again projects only the occurrences of lists it has not read before, and
+// shows what a source that reads the store anew shows: with nothing changed, past an event's end, with a
+// calendar's new colour and title over the same events, an event added to one calendar (the other's list
+// the same), a calendar left out, one that could not be read, and on a new day.
+TEST_F(CalendarSourceTest, ShowsWhatASourceReadingTheStoreAnewShows) {
+    CalendarStoreEvent holiday = storeEvent("holiday", localDate(*berlin, 2024, 6, 12), 86'400, "holidays");
+    holiday.isAllDay = true;
+    CalendarStoreEvent call = storeEvent("call", localDate(*berlin, 2024, 6, 12, 9, 30), 1800);
+    call.notes = "Join at https://meet.google.com/abc-defg-hij";
+    addEvents({{.event = storeEvent("standup", localDate(*berlin, 2024, 6, 12, 9), 900)},
+               {.event = holiday},
+               {.event = call},
+               // At the same time in both calendars.
+               {.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 11), 900, "holidays")},
+               {.event = storeEvent("review", localDate(*berlin, 2024, 6, 12, 11), 900)},
+               {.event = storeEvent("early", localDate(*berlin, 2024, 6, 13, 8), 900)}});
+    std::set<std::string> excluded;
+    const auto step = [&](const char* name, const std::function<void()>& change) {
+        SCOPED_TRACE(name);
+        change();
+        executor->runUntilIdle();
+        EXPECT_EQ(shownBy(source->hub()), shownAnew(excluded));
+    };
+    step("read first", [&] { source->start(); });
+    step("read again, nothing changed", [&] { source->reload(); });
+    step("past the standup's end", [&] {
+        advance(20 * 60);
+        source->reload();
+    });
+    step("Work's new colour and title", [&] {
+        system.update([](SimulatedSystemState& state) {
+            state.calendar.calendars[0].title = "Office";
+            state.calendar.calendars[0].color = RGBAColor{0.2, 0.4, 1, 1};
+        });
+    });
+    step("an event added to Holidays",
+         [&] { addEvents({{.event = storeEvent("parade", localDate(*berlin, 2024, 6, 12, 12), 900, "holidays")}}); });
+    step("Holidays left out", [&] {
+        excluded = {"holidays"};
+        source->updateSettings(8, 5, excluded);
+    });
+    step("Holidays back, unreadable", [&] {
+        excluded.clear();
+        store->unread["holidays"] = "the calendar service did not answer";
+        source->updateSettings(8, 5, excluded);
+    });
+    step("a new day", [&] {
+        store->unread.clear();
+        setWallClock(localDate(*berlin, 2024, 6, 13, 7));
+        source->reload();
+    });
+    EXPECT_EQ(source->hub().upcoming().value().size(), 1u);
+}
+
+// A store that goes away leaves the day it read on show while the hub says the calendars are unavailable,
+// and that day stands in for its calendars once it is back and reads them again; a refusal takes the day
+// away.
+TEST_F(CalendarSourceTest, KeepsTheDayReadWhileTheStoreIsAwayButNotOnARefusal) {
+    addEvents({{.event = storeEvent("standup", localDate(*berlin, 2024, 6, 12, 10), 900)},
+               {.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 11), 900, "holidays")}});
+    source->start();
+    const CalendarHub& hub = source->hub();
+    const std::vector<CalendarContent> day = hub.upcoming().value();
+    ASSERT_EQ(day.size(), 2u);
+    std::vector<std::size_t> shownSizes;
+    const Subscription shown = hub.upcoming().addObserver(
+        [&](const std::vector<CalendarContent>& events) { shownSizes.push_back(events.size()); });
+
+    system.update([](SimulatedSystemState& state) { state.calendar.serviceAvailable = false; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::denied);
+    EXPECT_EQ(hub.upcoming().value(), day);
+    ASSERT_TRUE(hub.next().value());
+    EXPECT_EQ(hub.next().value()->eventIdentifier, "standup");
+    EXPECT_EQ(source->capabilities().state, CapabilityState::failed);
+
+    store->unread["work"] = std::nullopt;
+    system.update([](SimulatedSystemState& state) { state.calendar.serviceAvailable = true; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    EXPECT_EQ(hub.upcoming().value(), day);
+    EXPECT_EQ(hub.loadingCalendars().value(), std::nullopt);
+    EXPECT_TRUE(shownSizes.empty()) << "the day shown never went";
+
+    system.update([](SimulatedSystemState& state) { state.calendar.access = SimulatedCalendarState::Access::denied; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::denied);
+    EXPECT_TRUE(hub.upcoming().value().empty());
+    EXPECT_EQ(hub.next().value(), std::nullopt);
+}
+
+// Events that start and end together are shown in the order the store gives them, whichever calendars
+// hold them and in whatever order those come.
+TEST_F(CalendarSourceTest, ShowsEventsThatStartAndEndTogetherInTheStoresOrder) {
+    const Date eleven = localDate(*berlin, 2024, 6, 12, 11);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> events;
+    };
+    for (const Case& test : {Case{"calendars in the order they first come", {{"a", "work"}, {"b", "holidays"}}},
+                             Case{"calendars in both orders", {{"b", "holidays"}, {"a", "work"}, {"c", "holidays"}}}}) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> expected;
+        system.update([&](SimulatedSystemState& state) {
+            state.calendar.events.clear();
+            for (const auto& [id, calendar] : test.events) {
+                state.calendar.events.push_back({.event = storeEvent(id, eleven, 900, calendar)});
+                expected.push_back(id);
+            }
+        });
+        source->start();
+        executor->runUntilIdle();
+        std::vector<std::string> shown;
+        for (const CalendarContent& event : source->hub().upcoming().value())
+            shown.push_back(event.eventIdentifier.value_or(""));
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A calendar that could not be read says so with its reason, never that the day is clear; the events of
 // the calendars that were read still lead, with a line under them naming what is missing. A calendar still
 // being read is named so too, and without an event to lead the day is loading, not clear. A calendar shown
-// from the store's last copy is named offline under the event, or under the clear day.
+// from the store's last copy is named offline under the event, or under the clear day. The last read of a
+// store now away leads under a line that says the calendars are unavailable.
 TEST(NowOverviewPresentationTests, AMissingCalendarIsNamedUnderTheEventThatLeadsElseExplained) {
     const std::optional<NowCalendarStateCard> card =
         partOf<NowCalendarStateCard>({.calendarState = SourceState::unreadable,
@@ -127,6 +128,10 @@ TEST(NowOverviewPresentationTests, AMissingCalendarIsNamedUnderTheEventThatLeads
                                       .now = now});
     ASSERT_TRUE(unreadAndOffline);
     EXPECT_EQ(unreadAndOffline->detail, "Work: Not a directory · Offline — showing Home as last synced");
+    const std::optional<NowEventHero> away =
+        partOf<NowEventHero>({.calendarState = SourceState::denied, .upcoming = {meeting(60, 600)}, .now = now});
+    ASSERT_TRUE(away);
+    EXPECT_EQ(away->note, "Calendars unavailable");
 }
 
 TEST(NowOverviewPresentationTests, LoadingShowsTheProgressRowWhateverTheHubHolds) {

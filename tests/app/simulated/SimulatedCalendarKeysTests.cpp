@@ -22,6 +22,7 @@
 #include "platform/simulated/SimulatedSystem.h"
 #include "platform/simulated/SimulatedWallClock.h"
 #include "tests/support/CalendarTestDates.h"
+#include "tests/support/JoinedEventLists.h"
 
 namespace nimbrel {
 namespace {
@@ -144,7 +145,9 @@ protected:
         client = std::make_unique<SimulatedCalendarStoreClient>(system, executor, time);
         observation = client->observeChanges([this] { ++notices; });
     }
-    std::vector<CalendarStoreEvent> held() { return client->followEvents({0}, {1e10}, {0}, {"work"}); }
+    std::vector<CalendarStoreEvent> held() {
+        return testing_support::joined(client->followEvents({0}, {1e10}, {0}, {"work"}));
+    }
     void addEvent(const char* id) {
         system.update([id](SimulatedSystemState& state) {
             state.calendar.events.push_back({.event = {.eventIdentifier = id,
@@ -227,7 +230,8 @@ TEST_F(SimulatedCalendarLatencyTest, CountsAnEventsOccurrencesFromTheMomentReadF
     });
     executor->runUntilIdle();
     const double late = juneTwelfthEightUTC + 20 * 3600;
-    const std::vector<CalendarStoreEvent> read = client->followEvents({0}, {1e10}, {late}, {"work"});
+    const std::vector<CalendarStoreEvent> read =
+        testing_support::joined(client->followEvents({0}, {1e10}, {late}, {"work"}));
     ASSERT_EQ(read.size(), EarliestOccurrences::maximumPerEvent);
     EXPECT_EQ(read.front().startDate.secondsSinceReferenceDate, late);
     EXPECT_EQ(read.back().startDate.secondsSinceReferenceDate, late + 999 * 60);

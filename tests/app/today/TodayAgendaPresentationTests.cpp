@@ -121,7 +121,7 @@ TEST(TodayAgendaPresentationTest, StatusRowFollowsTheSourceState) {
 
 // A calendar missing from the events is named under them, or in place of the clear day: one that could
 // not be read with why, one still being read as loading, one shown from the store's last copy as offline;
-// with events and none missing, nothing is said.
+// with events and none missing, nothing is said, unless they are the last read of a store now away.
 TEST(TodayAgendaPresentationTest, StatusRowNamesTheCalendarsMissingWithOrWithoutEvents) {
     struct Case {
         const char* name;
@@ -173,6 +173,7 @@ TEST(TodayAgendaPresentationTest, StatusRowNamesTheCalendarsMissingWithOrWithout
          "Loading Work… · Offline — showing Home as last synced",
          true},
         {"events, none missing", CalendarState::active, {}, true, std::nullopt},
+        {"the store away under its last read", CalendarState::denied, {}, true, "Calendars unavailable"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

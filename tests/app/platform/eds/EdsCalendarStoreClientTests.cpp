@@ -27,6 +27,7 @@
 #include "tests/app/platform/eds/ServiceStartWatch.h"
 #include "tests/app/platform/eds/WebCalendarServer.h"
 #include "tests/support/CalendarTestDates.h"
+#include "tests/support/JoinedEventLists.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TimeZoneOverride.h"
@@ -43,6 +44,7 @@ using testing_support::vevent;
 
 using testing_support::edsStoreDeadlineMs;
 using testing_support::localDate;
+using testing_support::occurrenceCount;
 using testing_support::TimeZoneOverride;
 using testing_support::zonedCalendar;
 const WallInstant dayStart = edsDayStart;
@@ -111,7 +113,8 @@ protected:
         return std::nullopt;
     }
     std::vector<CalendarStoreEvent> eventsIn(const std::string& calendarID) {
-        std::vector<CalendarStoreEvent> found = client->followEvents(windowStart, windowEnd, windowStart, {calendarID});
+        std::vector<CalendarStoreEvent> found =
+            testing_support::joined(client->followEvents(windowStart, windowEnd, windowStart, {calendarID}));
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
             return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
         });
@@ -297,34 +300,86 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheFirstOccurrencesOfAFullCalendarAndTho
         << startsRead().size() << " read";
 }
 
+// Two calendars under the window's bound each and over it together, six series of 900 a minute apart each
+// (the second's from five hours later): the first 10,000 are handed on, and once the moment read from has
+// passed the latest of them, those left out that end later are read.
+TEST_F(EdsCalendarStoreClientTest, ReadsWhatCalendarsTogetherOverTheBoundLeftOutOnceTheKeptOnesHavePassed) {
+    std::vector<std::string> ids;
+    std::vector<std::time_t> starts;
+    for (int index = 0; index < 2; ++index) {
+        ids.push_back(store->addCalendar("Crowd " + std::to_string(index), "#22aa66"));
+        std::vector<std::string> events;
+        for (int series = 0; series < 6; ++series) {
+            const std::time_t start = timeOfWallInstant(edsDayStart) + index * 300 * 60 + index * 6 + series;
+            events.push_back(vevent("crowd-" + std::to_string(series), "Crowd", testing_support::edsUtcStamp(start),
+                                    testing_support::edsUtcStamp(start + 30), "RRULE:FREQ=MINUTELY;COUNT=900\r\n"));
+            for (int minute = 0; minute < 900; ++minute)
+                starts.push_back(start + minute * 60);
+        }
+        store->addEvents(ids.back(), events);
+    }
+    std::sort(starts.begin(), starts.end());
+    client = newStoreClient();
+    const auto startsRead = [&](std::time_t from) {
+        const Date counted = dateOfWallInstant(WallInstant::fromEpoch(Duration::seconds(from)));
+        std::vector<std::time_t> read;
+        for (const CalendarStoreEvent& event :
+             testing_support::joined(client->followEvents(windowStart, windowEnd, counted, ids)))
+            read.push_back(timeOfWallInstant(
+                *WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)));
+        std::sort(read.begin(), read.end());
+        return read;
+    };
+    const std::vector<std::time_t> first(starts.begin(), starts.begin() + EarliestOccurrences::maximumPerWindow);
+    const std::time_t from = timeOfWallInstant(edsDayStart);
+    ASSERT_TRUE(processEventsUntil([&] { return startsRead(from) == first; }, 4 * edsStoreDeadlineMs))
+        << startsRead(from).size() << " read";
+
+    // A minute after the latest kept starts, every occurrence that ends later is held.
+    const std::time_t later = first.back() + 60;
+    std::vector<std::time_t> left;
+    std::copy_if(starts.begin(), starts.end(), std::back_inserter(left),
+                 [&](std::time_t start) { return start + 30 > later; });
+    EXPECT_TRUE(processEventsUntil([&] { return startsRead(later) == left; }, 4 * edsStoreDeadlineMs))
+        << startsRead(later).size() << " read of " << left.size();
+}
+
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
     const std::string standby = store->addCalendar("Standby", "#aa22aa");
     store->addEvent(standby, vevent("check", "Check", "20300612T120000Z", "20300612T123000Z"));
     auto run = std::make_unique<EdsCalendarRun>(client, "Standby");
     ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}})) << testing::PrintToString(run->upcoming());
 
-    // The whole store goes, and the bus can start it no more: the source says so and keeps none of its
-    // events.
+    // The whole store goes, and the bus can start it no more: the source says so, and the day it read stays
+    // on show, said to be unavailable.
     std::optional<SourceCapabilities> whenLost;
-    bool heldEventsWhenLost = true;
+    std::vector<std::pair<std::string, Date>> shownWhenLost;
     const Subscription loss = client->observeChanges([&] {
         if (whenLost || !client->unavailableDetail()) return;
         whenLost = run->source->capabilities();
-        heldEventsWhenLost = !run->source->hub().upcoming().value().empty() ||
-                             run->source->hub().next().value().has_value();
+        shownWhenLost = run->upcoming();
     });
     store->withdrawServices();
     ASSERT_TRUE(processEventsUntil([&] { return whenLost.has_value(); }, edsStoreDeadlineMs));
     EXPECT_EQ(whenLost->state, CapabilityState::failed);
     EXPECT_EQ(whenLost->detail, "the calendar service left the session bus");
-    EXPECT_FALSE(heldEventsWhenLost);
+    EXPECT_EQ(shownWhenLost, (std::vector<std::pair<std::string, Date>>{{"Check", edsAt(12)}}));
+    EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::denied);
 
-    // Back on the bus (the registry, and the factory that opens its calendars), it is read again.
+    // Back on the bus (the registry, and the factory that opens its calendars), it is read again, and the
+    // day stays on show meanwhile.
+    const std::size_t shownWhileAway = run->shown.size();
     store->offerServices();
     store->startServices();
     store->startService("org.gnome.evolution.dataserver.Calendar8");
-    ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
-    EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return run->source->capabilities().state == CapabilityState::active &&
+                   !client->eventsRead({standby}).reading;
+        },
+        edsStoreDeadlineMs));
+    EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
+    EXPECT_FALSE(run->showedFewerThan(1, shownWhileAway));
 
     // Only the calendars' backends end: each calendar connects again and follows its events anew.
     store->stopServices({"Calendar"});
@@ -374,7 +429,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
         EXPECT_TRUE(processEventsUntil(
             [&] {
                 std::vector<CalendarStoreEvent> events =
-                    client->followEvents(at(13, 0), at(14, 0), at(13, 0), {floating});
+                    testing_support::joined(client->followEvents(at(13, 0), at(14, 0), at(13, 0), {floating}));
                 std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
                     return std::pair{a.startDate.secondsSinceReferenceDate, a.endDate.secondsSinceReferenceDate} <
                            std::pair{b.startDate.secondsSinceReferenceDate, b.endDate.secondsSinceReferenceDate};
@@ -471,10 +526,16 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     store->addEvents(large, events);
     client = newStoreClient();
     auto run = std::make_unique<EdsCalendarRun>(client, "Large");
-    // Some of the calendar has been handed on, and its view is still being read: the source holds none of
-    // it, and says the day is loading.
+    // The calendar is connected, and its view is still being read: none of it is handed on, the source holds
+    // none of it, and says the day is loading.
+    const auto connected = [&] {
+        const std::optional<CalendarStoreCalendar> listed = calendar(large);
+        return listed && listed->allowsContentModifications;
+    };
     const EdsCalendarSnapshot& held = client->connection()->calendars();
-    ASSERT_TRUE(processEventsUntil([&] { return held.reading && !held.events.empty(); }, edsStoreDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return held.reading && connected(); }, edsStoreDeadlineMs));
+    EXPECT_TRUE(std::none_of(held.events.begin(), held.events.end(),
+                             [&](const CalendarEventList& list) { return list.calendarID() == large; }));
     EXPECT_TRUE(run->upcoming().empty());
     EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::loading);
 
@@ -484,10 +545,10 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     // The window keeps its bound of the store's occurrences, of all calendars. Reading the whole calendar
     // again takes minutes under the sanitizers on two busy cores.
     store->startServices();
-    EXPECT_TRUE(
-        processEventsUntil([&] { return !held.reading && held.events.size() == EarliestOccurrences::maximumPerWindow; },
-                           4 * edsStoreDeadlineMs))
-        << held.events.size() << (held.reading ? ", still reading" : "");
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return !held.reading && occurrenceCount(held.events) == EarliestOccurrences::maximumPerWindow; },
+        4 * edsStoreDeadlineMs))
+        << occurrenceCount(held.events) << (held.reading ? ", still reading" : "");
     // The source reads what the client holds a slice per turn of the main loop, and publishes it whole.
     EXPECT_TRUE(processEventsUntil([&] { return !run->upcoming().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
@@ -537,8 +598,9 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
 
     const EdsCalendarSnapshot& held = client->connection()->calendars();
     const auto heldOfCalendar = [&] {
-        return std::count_if(held.events.begin(), held.events.end(),
-                             [&](const CalendarStoreEvent& event) { return event.calendarID == crowded; });
+        const auto list = std::find_if(held.events.begin(), held.events.end(),
+                                       [&](const CalendarEventList& of) { return of.calendarID() == crowded; });
+        return list != held.events.end() ? static_cast<long>(list->size()) : 0L;
     };
     bool rereading = false;
     const Subscription reread = client->observeChanges([&] { rereading = rereading || held.reading; });
@@ -898,13 +960,17 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNe
 
     EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
 
-    // The registry cannot be started now: each attempt fails, and the next comes after a longer pause.
+    // The registry cannot be started now: each attempt fails, and the next comes after a longer pause. The
+    // day read stays on show meanwhile.
     testing_support::ServiceStartWatch retries(
         store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
     store->withdrawServices({"Sources5"});
-    ASSERT_TRUE(run->waitForUpcoming({}));
+    ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
+    EXPECT_EQ(run->upcoming(), (std::vector<std::pair<std::string, Date>>{{"Watch", edsAt(16)}}));
     EXPECT_TRUE(attemptsComeWithGrowingPauses(retries, EdsTestStore::registryName));
     store->offerServices();
+    EXPECT_TRUE(processEventsUntil([&] { return !client->unavailableDetail() && !client->eventsRead({vigil}).reading; },
+                                   edsStoreDeadlineMs));
     EXPECT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}}));
     EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(retries));
 

@@ -1,0 +1,159 @@
+// The lists of occurrences the calendar session hands on: those of the calendars read whole, under the
+// window's bound counted over every calendar, as a bound over all of them and a filter of what a calendar
+// client answers gave them before; and each list made once until its calendar changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/calendar/EarliestOccurrences.h"
+#include "platform/eds/EdsEventLists.h"
+#include "tests/app/platform/eds/EdsCalendarRun.h"
+#include "tests/app/platform/eds/EdsStoreExpansion.h"
+#include "tests/support/JoinedEventLists.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::edsDayStart;
+using testing_support::edsEventObject;
+
+// Two days from 12 June 2030 (UTC), read from 06:00.
+const EdsEventLists::Window twoDays{edsDayStart, edsDayStart + Duration::seconds(2 * 86'400)};
+
+// A calendar of the session: its occurrences, and whether it is read whole.
+struct HeldCalendar {
+    EdsCalendarOccurrences occurrences;
+    bool whole = true;
+};
+
+// `count` series of `each` occurrences a minute apart from `first` ("20300612T1200"), the nth starting n
+// seconds after the minute, so that no two occurrences start together.
+void addSeries(HeldCalendar& calendar, const std::string& calendarID, const std::string& first, int count, int each) {
+    std::vector<GObjectPointer<ICalComponent>> objects;
+    for (int series = 0; series < count; ++series) {
+        const std::string second = (series < 10 ? "0" : "") + std::to_string(series);
+        objects.push_back(edsEventObject(calendarID + "-" + first + "-" + std::to_string(series),
+                                         "DTSTART:" + first + second + "Z\r\nDTEND:" + first + second +
+                                             "Z\r\nRRULE:FREQ=MINUTELY;COUNT=" + std::to_string(each) + "\r\n"));
+    }
+    calendar.occurrences.change(std::move(objects), {.start = twoDays.first,
+                                                     .end = twoDays.second,
+                                                     .from = edsDayStart + Duration::seconds(6 * 3600),
+                                                     .localZone = i_cal_timezone_get_utc_timezone(),
+                                                     .calendarID = calendarID});
+}
+
+std::vector<EdsEventLists::Calendar> calendarsOf(const std::map<std::string, HeldCalendar>& held) {
+    std::vector<EdsEventLists::Calendar> calendars;
+    for (const auto& [id, calendar] : held)
+        calendars.push_back({.id = id, .occurrences = &calendar.occurrences, .whole = calendar.whole});
+    return calendars;
+}
+
+using Occurrence = std::tuple<double, double, std::string, std::string>;
+
+std::vector<Occurrence> sorted(const std::vector<CalendarStoreEvent>& events) {
+    std::vector<Occurrence> occurrences;
+    for (const CalendarStoreEvent& event : events) {
+        occurrences.emplace_back(event.startDate.secondsSinceReferenceDate, event.endDate.secondsSinceReferenceDate,
+                                 event.calendarID.value_or(""), event.eventIdentifier.value_or(""));
+    }
+    std::sort(occurrences.begin(), occurrences.end());
+    return occurrences;
+}
+
+// What a snapshot held before lists were shared, as its client answered the calendars read whole: every
+// calendar's occurrences gathered under one bound, then those of the calendars read whole that overlap
+// the window.
+std::vector<Occurrence> handedOnBefore(const std::map<std::string, HeldCalendar>& held) {
+    EarliestOccurrences all;
+    for (const auto& [id, calendar] : held)
+        calendar.occurrences.collect(all);
+    std::vector<CalendarStoreEvent> events = std::move(all).take();
+    const double start = dateOfWallInstant(twoDays.first).secondsSinceReferenceDate;
+    const double end = dateOfWallInstant(twoDays.second).secondsSinceReferenceDate;
+    std::erase_if(events, [&](const CalendarStoreEvent& event) {
+        return !held.at(*event.calendarID).whole || !(event.startDate.secondsSinceReferenceDate < end) ||
+               !(event.endDate.secondsSinceReferenceDate > start);
+    });
+    return sorted(events);
+}
+
+// The start of the latest occurrence kept under the bound, counted over every calendar; none below it.
+std::optional<double> latestKept(const std::map<std::string, HeldCalendar>& held) {
+    EarliestOccurrences all;
+    std::size_t count = 0;
+    for (const auto& [id, calendar] : held) {
+        calendar.occurrences.collect(all);
+        count += calendar.occurrences.size();
+    }
+    const std::vector<CalendarStoreEvent> kept = std::move(all).take();
+    if (count <= EarliestOccurrences::maximumPerWindow) return std::nullopt;
+    return kept.back().startDate.secondsSinceReferenceDate;
+}
+
+// Work, and Tasks being read: below the bound; over it, with the occurrences Tasks holds so far (which
+// start earlier) counted too, which cut Work's list short; and over it with Tasks read whole.
+TEST(EdsEventListsTest, HandsOnTheCalendarsReadWholeUnderTheWindowsBoundAsBefore) {
+    struct Case {
+        const char* name;
+        int workSeries;
+        int tasksSeries;
+        bool tasksWhole;
+    };
+    for (const Case& test : {Case{"below the bound", 3, 2, false}, Case{"over it, Tasks being read", 10, 2, false},
+                             Case{"over it, Tasks read whole", 10, 2, true}}) {
+        SCOPED_TRACE(test.name);
+        std::map<std::string, HeldCalendar> held;
+        addSeries(held["work"], "work", "20300612T1200", test.workSeries, 1'000);
+        addSeries(held["tasks"], "tasks", "20300612T0700", test.tasksSeries, 500);
+        held["tasks"].whole = test.tasksWhole;
+        EdsEventLists lists;
+        const std::vector<CalendarEventList> handedOn = lists.lists(calendarsOf(held), twoDays);
+        EXPECT_EQ(sorted(testing_support::joined(handedOn)), handedOnBefore(held));
+        const std::optional<WallInstant> cut = lists.latestKept();
+        EXPECT_EQ(cut ? std::optional{dateOfWallInstant(*cut).secondsSinceReferenceDate} : std::nullopt,
+                  latestKept(held));
+        for (const CalendarEventList& list : handedOn) {
+            EXPECT_TRUE(held.at(list.calendarID()).whole) << list.calendarID();
+            EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) {
+                return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
+            }));
+        }
+    }
+}
+
+// A calendar's list is made once and handed on again until it changes; another calendar's change, or its
+// own reading, leaves it be; a new window makes every list anew.
+TEST(EdsEventListsTest, MakesACalendarsListAnewOnlyAfterItChanged) {
+    std::map<std::string, HeldCalendar> held;
+    addSeries(held["home"], "home", "20300612T0900", 1, 10);
+    addSeries(held["work"], "work", "20300612T1000", 1, 10);
+    EdsEventLists lists;
+    const std::vector<CalendarEventList> first = lists.lists(calendarsOf(held), twoDays);
+    ASSERT_EQ(first.size(), 2u);
+
+    addSeries(held["work"], "work", "20300613T1000", 1, 5);
+    lists.changed("work");
+    const std::vector<CalendarEventList> second = lists.lists(calendarsOf(held), twoDays);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_TRUE(second[0].isSameAs(first[0]));
+    EXPECT_FALSE(second[1].isSameAs(first[1]));
+    EXPECT_EQ(second[1].size(), 15u);
+
+    held["work"].whole = false;
+    const std::vector<CalendarEventList> reading = lists.lists(calendarsOf(held), twoDays);
+    ASSERT_EQ(reading.size(), 1u);
+    EXPECT_TRUE(reading[0].isSameAs(first[0]));
+
+    const EdsEventLists::Window later{twoDays.first + Duration::seconds(3600), twoDays.second};
+    EXPECT_FALSE(lists.lists(calendarsOf(held), later)[0].isSameAs(first[0]));
+}
+
+}  // namespace
+}  // namespace nimbrel
