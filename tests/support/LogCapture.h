@@ -1,6 +1,8 @@
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -23,7 +25,7 @@ class LogCapture {
 public:
     LogCapture() {
         LogLineBudget::program().reset();
-        current() = &lines;
+        current() = this;
         previous_ = qInstallMessageHandler(&LogCapture::capture);
     }
     ~LogCapture() {
@@ -33,18 +35,31 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<LogLine> lines;
+    // The lines written so far: a copy, as other threads may be writing more.
+    std::vector<LogLine> lines() const {
+        const std::lock_guard lock(guard_);
+        return lines_;
+    }
+    void clear() {
+        const std::lock_guard lock(guard_);
+        lines_.clear();
+    }
 
 private:
-    static std::vector<LogLine>*& current() {
-        static std::vector<LogLine>* lines = nullptr;
-        return lines;
+    static LogCapture*& current() {
+        static LogCapture* capture = nullptr;
+        return capture;
     }
     static void capture(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        current()->push_back({type, context.category ? context.category : "", message.toStdString()});
+        LogCapture* const capture = current();
+        LogLine line{type, context.category ? context.category : "", message.toStdString()};
+        const std::lock_guard lock(capture->guard_);
+        capture->lines_.push_back(std::move(line));
     }
 
     QtMessageHandler previous_;
+    mutable std::mutex guard_;
+    std::vector<LogLine> lines_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -166,7 +166,7 @@ TEST_F(BluetoothRouteMonitorTest, AfterTheServerRestartsTheMonitorConnectsAgainA
     EXPECT_TRUE(reports[3].isInitial);
     EXPECT_EQ(uids(reports[3]), std::vector<std::string>{"bluez_output.buds"});
     const auto logged = [&](const std::string& message) {
-        return std::ranges::count_if(log.lines, [&](const auto& line) { return line.message.starts_with(message); });
+        return std::ranges::count_if(log.lines(), [&](const auto& line) { return line.message.starts_with(message); });
     };
     EXPECT_EQ(logged("sound server not reachable; trying again in 50 ms"), 1);
     EXPECT_EQ(logged("sound server connection restored"), 1);

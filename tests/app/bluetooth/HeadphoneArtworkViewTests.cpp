@@ -125,7 +125,7 @@ TEST(HeadphoneArtworkPlayerTest, AVideoThatCannotBeDecodedIsRetriedOnceThenGiven
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.machine().scheduledRetryCount(), 1);
     const auto logged = [&](const std::string& message) {
-        return std::ranges::count_if(log.lines, [&](const auto& line) { return line.message == message; });
+        return std::ranges::count_if(log.lines(), [&](const auto& line) { return line.message == message; });
     };
     EXPECT_EQ(logged("headphone artwork playback recovery scheduled; attempt=1"), 1);
     EXPECT_EQ(logged("headphone artwork playback failed after bounded recovery"), 1);

@@ -125,15 +125,15 @@ TEST(FontFamilyTest, FallsBackWithALogLineNamingThePackageWhenTheFaceIsMissing) 
     EXPECT_EQ(chooseFontFamily(islandFontFace, {QStringLiteral("DejaVu Sans"), islandFontFace.family},
                                QStringLiteral("DejaVu Sans")),
               islandFontFace.family);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 
     EXPECT_EQ(chooseFontFamily(monospacedFontFace, {islandFontFace.family}, QStringLiteral("monospace")),
               QStringLiteral("monospace"));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].type, QtWarningMsg);
-    EXPECT_EQ(log.lines[0].category, "com.nimbrel.app.windowing");
-    EXPECT_NE(log.lines[0].message.find("DejaVu Sans Mono"), std::string::npos);
-    EXPECT_NE(log.lines[0].message.find("fonts-dejavu-core"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].type, QtWarningMsg);
+    EXPECT_EQ(log.lines()[0].category, "com.nimbrel.app.windowing");
+    EXPECT_NE(log.lines()[0].message.find("DejaVu Sans Mono"), std::string::npos);
+    EXPECT_NE(log.lines()[0].message.find("fonts-dejavu-core"), std::string::npos);
 }
 
 }  // namespace

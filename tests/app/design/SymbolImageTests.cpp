@@ -143,7 +143,7 @@ TEST_F(SymbolImageTest, UnknownEmptyAndForeignNamesPaintNothingAndAreLoggedOnce)
         return empty;
     }());
     const auto linesNaming = [&log](const std::string& quotedName) {
-        return std::ranges::count_if(log.lines, [&](const testing_support::LogLine& line) {
+        return std::ranges::count_if(log.lines(), [&](const testing_support::LogLine& line) {
             return line.type == QtDebugMsg && line.category == "com.nimbrel.app.windowing" &&
                    line.message.find(quotedName) != std::string::npos;
         });

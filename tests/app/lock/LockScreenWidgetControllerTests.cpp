@@ -263,7 +263,7 @@ TEST_F(LockScreenWidgetControllerTest, AReportThatCannotBeWrittenIsLoggedOnceAnd
         ASSERT_TRUE(cardShown()) << standIn.name;
         EXPECT_TRUE(writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
         EXPECT_TRUE(standIn.isInPlace(report)) << standIn.name;
-        EXPECT_EQ(std::ranges::count(log.lines, std::string("lock card report could not be written; left as it was"),
+        EXPECT_EQ(std::ranges::count(log.lines(), std::string("lock card report could not be written; left as it was"),
                                      &testing_support::LogLine::message),
                   1)
             << standIn.name;
@@ -299,7 +299,7 @@ TEST_F(LockScreenWidgetControllerTest, TheHeartbeatLogsItsStateOnlyWhenItChanges
     testing_support::LogCapture log;
     const auto stateLines = [&] {
         std::vector<std::string> lines;
-        for (const auto& line : log.lines) {
+        for (const auto& line : log.lines()) {
             if (line.message.starts_with("lock heartbeat state ")) lines.push_back(line.message.substr(21));
         }
         return lines;

@@ -82,8 +82,8 @@ TEST_F(LaunchAtLoginServiceTest, AFailureIsRecordedLoggedAndTheSameWishTriesAgai
     reconcile(true);
     EXPECT_TRUE(service.lastReconciliationFailed().value());
     EXPECT_EQ(service.lastReconciledDesired(), std::nullopt);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines.front().message, "launch-at-login sync failed: refused");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines().front().message, "launch-at-login sync failed: refused");
     client->fail = false;
     reconcile(true);
     EXPECT_EQ(client->calls, 2);

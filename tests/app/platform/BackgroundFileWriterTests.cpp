@@ -100,7 +100,7 @@ TEST_F(BackgroundFileWriterTest, AFailureIsLoggedOnceAndAgainOnlyAfterAWriteSucc
         testing_support::LogCapture log;
         writer.write(file, std::to_string(files->writes), outcome);
         writer.waitUntilWritten(file);
-        return std::ranges::count(log.lines, std::string("file could not be written"),
+        return std::ranges::count(log.lines(), std::string("file could not be written"),
                                   &testing_support::LogLine::message);
     };
     EXPECT_EQ(loggedAfter(true), 1);

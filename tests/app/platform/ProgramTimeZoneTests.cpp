@@ -175,16 +175,17 @@ TEST(ProgramTimeZoneTest, AZoneFileOfNoNameIsFollowedByItsOwnChangesAndLoggedOnc
     {
         const TimeZoneOverride rule("CET-1CEST,M3.5.0,M10.5.0/3");
         reader.icuZone();
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.lines().empty());
     }
     const TimeZoneOverride file((":" + (folder / "Berlin").string()).c_str());
     reader.icuZone();
     reader.qtZone();
-    ASSERT_EQ(log.lines.size(), 1U);
-    EXPECT_NE(log.lines[0].message.find("is no zone file of the time-zone database; days are counted by its own "
-                                        "changes, and dates are written by its last rule, CET-1CEST,M3.5.0,M10.5.0/3"),
-              std::string::npos)
-        << log.lines[0].message;
+    ASSERT_EQ(log.lines().size(), 1U);
+    EXPECT_NE(
+        log.lines()[0].message.find("is no zone file of the time-zone database; days are counted by its own "
+                                    "changes, and dates are written by its last rule, CET-1CEST,M3.5.0,M10.5.0/3"),
+        std::string::npos)
+        << log.lines()[0].message;
 }
 
 // Without `TZ`, the local zone file: a link (through other links) into the zone folder, or a copy of one

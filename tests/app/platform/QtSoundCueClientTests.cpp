@@ -45,7 +45,7 @@ TEST(QtSoundCueClientWithoutDevice, PlaysSilentlyReportsItOnceAndRefusesUnknownC
     client.stop();
 
     EXPECT_EQ(client.backendName(), "QtMultimedia (silent: no audio output device)");
-    const auto reports = std::count_if(log.lines.begin(), log.lines.end(), [](const testing_support::LogLine& line) {
+    const auto reports = std::ranges::count_if(log.lines(), [](const testing_support::LogLine& line) {
         return line.message == "no audio output device; cue sounds are silent";
     });
     EXPECT_EQ(reports, 1);

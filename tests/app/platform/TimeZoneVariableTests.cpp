@@ -61,12 +61,13 @@ TEST_F(TimeZoneVariableTest, APipeOrALargeFileTurnsTZToUTCAndIsLogged) {
     for (const char* file : {"pipe", "large"}) {
         SCOPED_TRACE(file);
         name(":" + (folder / file).string(), folder.path().string());
-        log.lines.clear();
+        log.clear();
         TimeZoneVariable::settle();
         EXPECT_EQ(variable("TZ"), "UTC");
         EXPECT_EQ(variable("TZDIR"), std::nullopt);
-        ASSERT_EQ(log.lines.size(), 1U);
-        EXPECT_NE(log.lines[0].message.find("the program counts in UTC"), std::string::npos) << log.lines[0].message;
+        ASSERT_EQ(log.lines().size(), 1U);
+        EXPECT_NE(log.lines()[0].message.find("the program counts in UTC"), std::string::npos)
+            << log.lines()[0].message;
     }
 }
 
@@ -75,8 +76,8 @@ TEST_F(TimeZoneVariableTest, ALocalZoneFileThatIsAPipeTurnsTZToUTC) {
     name(std::nullopt, std::nullopt);
     TimeZoneVariable::settle(TimeZoneNameResolver(folder / "pipe"));
     EXPECT_EQ(variable("TZ"), "UTC");
-    ASSERT_EQ(log.lines.size(), 1U);
-    EXPECT_NE(log.lines[0].message.find("the local zone file"), std::string::npos) << log.lines[0].message;
+    ASSERT_EQ(log.lines().size(), 1U);
+    EXPECT_NE(log.lines()[0].message.find("the local zone file"), std::string::npos) << log.lines()[0].message;
 }
 
 // A zone file, a missing one (which the C library does not read either) and a rule stay as they are.
@@ -88,7 +89,7 @@ TEST_F(TimeZoneVariableTest, AZoneFileAMissingOneOrARuleStay) {
         EXPECT_EQ(variable("TZ"), tz);
         EXPECT_EQ(variable("TZDIR"), folder.path().string());
     }
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

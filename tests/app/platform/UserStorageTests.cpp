@@ -162,10 +162,10 @@ TEST(StateStoreFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSaysS
         const StateStore converted(file, writer);
         readBack(converted);
         writer->waitUntilWritten(file);
-        EXPECT_EQ(log.lines.size(), 1U);
-        EXPECT_NE(log.lines.at(0).message.find("converted from the INI form of earlier versions to JSON, 4 keys"),
+        EXPECT_EQ(log.lines().size(), 1U);
+        EXPECT_NE(log.lines().at(0).message.find("converted from the INI form of earlier versions to JSON, 4 keys"),
                   std::string::npos)
-            << log.lines.at(0).message;
+            << log.lines().at(0).message;
     }
     const std::string converted = testing_support::fileContent(file);
     EXPECT_TRUE(converted.starts_with("{")) << "JSON took its place";
@@ -176,7 +176,7 @@ TEST(StateStoreFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSaysS
     testing_support::LogCapture log;
     const StateStore reopened(file, writer);
     readBack(reopened);
-    EXPECT_TRUE(log.lines.empty()) << "converted once";
+    EXPECT_TRUE(log.lines().empty()) << "converted once";
 }
 
 TEST(StateStoreFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplaced) {
@@ -195,7 +195,7 @@ TEST(StateStoreFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplace
         writer->waitUntilWritten(file);
         EXPECT_TRUE(standIn.isInPlace(file)) << standIn.name;
         EXPECT_EQ(folder.entries(), std::set<std::string>{"defaults.conf"}) << standIn.name;
-        EXPECT_EQ(log.lines.size(), 1U) << standIn.name;
+        EXPECT_EQ(log.lines().size(), 1U) << standIn.name;
     }
 }
 

@@ -112,10 +112,10 @@ TEST(DesktopApplicationEntriesTest, WithoutGIOThereAreNoEntries) {
     EXPECT_FALSE(entries.entry("org.example.Mail"));
     EXPECT_TRUE(entries.installed().empty());
     EXPECT_FALSE(entries.parse("[Desktop Entry]\nType=Application\nName=Mail\n"));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].type, QtWarningMsg);
-    EXPECT_NE(log.lines[0].message.find("libm.so.6 lacks g_app_info_get_all"), std::string::npos)
-        << log.lines[0].message;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].type, QtWarningMsg);
+    EXPECT_NE(log.lines()[0].message.find("libm.so.6 lacks g_app_info_get_all"), std::string::npos)
+        << log.lines()[0].message;
 }
 
 }  // namespace

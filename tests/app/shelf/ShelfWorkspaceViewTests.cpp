@@ -178,7 +178,7 @@ TEST_F(ShelfWorkspaceViewTest, SwitchingSectionsInsideTheIslandsEffectPaintsEver
         }
     }
     std::vector<std::string> painterLines;
-    for (const LogLine& line : log.lines) {
+    for (const LogLine& line : log.lines()) {
         if (line.message.find("QPainter") != std::string::npos) painterLines.push_back(line.message);
     }
     EXPECT_TRUE(painterLines.empty()) << painterLines.size() << " lines, the first: " << painterLines.front();

@@ -379,8 +379,8 @@ TEST_F(ActionDispatcherTest, MeetingLinksAreOpenedOnlyWhenThePolicyAcceptsThem) 
         testing_support::LogCapture log;
         perform(HUDActionKind::joinMeeting(rejected));
         EXPECT_TRUE(workspace.requests.empty()) << rejected;
-        EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
-                                 {QtInfoMsg, "com.nimbrel.app.app", "joinMeeting rejected invalid URL"}}))
+        EXPECT_EQ(log.lines(), (std::vector<testing_support::LogLine>{
+                                   {QtInfoMsg, "com.nimbrel.app.app", "joinMeeting rejected invalid URL"}}))
             << rejected;
     }
 }
@@ -405,8 +405,8 @@ TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirAppli
     workspace.defaultApplications.clear();
     const testing_support::LogCapture log;
     EXPECT_FALSE(dispatcher.openCalendar());
-    EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
-                             {QtInfoMsg, "com.nimbrel.app.app", "openCalendar found no calendar application"}}));
+    EXPECT_EQ(log.lines(), (std::vector<testing_support::LogLine>{
+                               {QtInfoMsg, "com.nimbrel.app.app", "openCalendar found no calendar application"}}));
 }
 
 // Where no application opens task lists, opening them answers false, for the button to say so, and
@@ -417,15 +417,15 @@ TEST_F(ActionDispatcherTest, OpeningTasksWithoutAnApplicationAnswersFalseAndLogs
     EXPECT_FALSE(dispatcher.openTasks());
     perform(HUDActionKind::openTasks());
     EXPECT_EQ(calls, (Calls{"tasks app", "tasks app"}));
-    EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
-                             {QtInfoMsg, "com.nimbrel.app.app", "openTasks found no application for task lists"}}));
+    EXPECT_EQ(log.lines(), (std::vector<testing_support::LogLine>{
+                               {QtInfoMsg, "com.nimbrel.app.app", "openTasks found no application for task lists"}}));
 
     toDo->opens = true;
     EXPECT_TRUE(dispatcher.openTasks());
     removeOwners();
     EXPECT_FALSE(dispatcher.openTasks()) << "no to-do source, and its known application is not installed";
     EXPECT_TRUE(workspace.requests.empty());
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 // A player is opened through the media source, which brings it forward or starts it.

@@ -74,7 +74,7 @@ TEST_F(AppDelegateLaunchLockTest, AppliesTheRuleWithoutTheLockWhenItStaysTakenPa
     EXPECT_TRUE(delegate.isRunning());
     EXPECT_TRUE(listens());
     EXPECT_EQ(
-        log.lines,
+        log.lines(),
         (std::vector<testing_support::LogLine>{{QtWarningMsg, "com.nimbrel.app.app",
                                                 "launch lock held by another launch for " +
                                                     std::to_string(AppDelegate::launchLockTimeout.wholeSeconds()) +

@@ -2,6 +2,7 @@
 // whole pipeline on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/design/NotificationPauseModel.h"
@@ -82,7 +83,7 @@ TEST(AppEnvironmentStartTest, SafeModeIsDecidedAtStartAndLogged) {
     EXPECT_TRUE(harness.environment->safeMode().value());
     const testing_support::LogLine expected{QtInfoMsg, "com.nimbrel.app.app",
                                             "safe mode: sources disabled for this run"};
-    EXPECT_NE(std::ranges::find(capture.lines, expected), capture.lines.end());
+    EXPECT_NE(std::ranges::count(capture.lines(), expected), 0);
 }
 
 class TestEventRoadTest : public testing::TestWithParam<bool> {};

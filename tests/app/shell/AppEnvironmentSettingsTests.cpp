@@ -131,7 +131,8 @@ TEST(ExpensiveSettingsTest, LogsAHotKeyThatCannotBeHadOncePerChangeOfTheKey) {
         {.handIns = [grabs](ClientSet& clients) { clients.handIn<GlobalKeyGrabClient>(grabs, "held elsewhere"); }});
     testing_support::LogCapture log;
     const auto failuresLogged = [&] {
-        return std::ranges::count_if(log.lines, [](const auto& line) { return line.message.starts_with("hot key "); });
+        return std::ranges::count_if(log.lines(),
+                                     [](const auto& line) { return line.message.starts_with("hot key "); });
     };
     harness.startAndSettle();
     ASSERT_EQ(failuresLogged(), 1);

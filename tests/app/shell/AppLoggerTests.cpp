@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +36,7 @@ TEST(AppLogger, WritesEachCategoryUnderTheSubsystemAtTheMappedLevel) {
         {QtCriticalMsg, "com.nimbrel.app.services", "e"},
         {QtWarningMsg, "com.nimbrel.app.persistence", "settings file unreadable; backed up and reset to defaults"},
     };
-    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(log.lines(), expected);
     EXPECT_EQ(&AppLogger::app(), &AppLogger::app()) << "one logger per category";
 }
 
@@ -46,29 +47,32 @@ TEST(AppLogger, AFloodOfLinesInOneCategoryIsCutToItsBudgetAndReportedAsSuppresse
     }
     AppLogger::hud().info(QStringLiteral("presented volume <private>"));
     const auto inCategory = [&](const char* category) {
-        return std::ranges::count(log.lines, std::string(category), &Line::category);
+        return std::ranges::count(log.lines(), std::string(category), &Line::category);
     };
     EXPECT_EQ(inCategory("com.nimbrel.app.sources"), static_cast<long>(LogLineBudget::programLinesPerInterval));
     EXPECT_EQ(inCategory("com.nimbrel.app.hud"), 1) << "each category has a budget of its own";
 
     // The next line after the category's interval ends says how many were dropped.
-    const auto reported = [&] {
-        return std::ranges::find_if(log.lines,
-                                    [](const Line& line) { return line.message.starts_with("suppressed "); });
+    const auto reported = [&]() -> std::optional<Line> {
+        const std::vector<Line> lines = log.lines();
+        const auto found =
+            std::ranges::find_if(lines, [](const Line& line) { return line.message.starts_with("suppressed "); });
+        if (found == lines.end()) return std::nullopt;
+        return *found;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int later = 0;
-    while (reported() == log.lines.end() && std::chrono::steady_clock::now() < deadline) {
+    while (!reported() && std::chrono::steady_clock::now() < deadline) {
         AppLogger::sources().info(QStringLiteral("later"));
         ++later;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const auto report = reported();
-    ASSERT_NE(report, log.lines.end());
+    ASSERT_TRUE(report.has_value());
     EXPECT_EQ(*report, (Line{QtInfoMsg, "com.nimbrel.app.sources",
                              "suppressed " + std::to_string(1000 + later - 1 - LogLineBudget::programLinesPerInterval) +
                                  " lines"}));
-    EXPECT_EQ(log.lines.back(), (Line{QtInfoMsg, "com.nimbrel.app.sources", "later"}));
+    EXPECT_EQ(log.lines().back(), (Line{QtInfoMsg, "com.nimbrel.app.sources", "later"}));
 }
 
 // The design and platform layers write through the same loggers: a flood of one of their lines is cut
@@ -86,7 +90,7 @@ TEST(AppLogger, TheLinesOfEveryLayerKeepToTheirCategorysBudget) {
     const auto budget = static_cast<long>(intervals * (LogLineBudget::programLinesPerInterval + 1));
     for (const char* category : {"com.nimbrel.app.windowing", "com.nimbrel.app.services"}) {
         SCOPED_TRACE(category);
-        const long written = std::ranges::count(log.lines, std::string(category), &Line::category);
+        const long written = std::ranges::count(log.lines(), std::string(category), &Line::category);
         EXPECT_GE(written, static_cast<long>(LogLineBudget::programLinesPerInterval));
         EXPECT_LE(written, std::min(budget, static_cast<long>(flood) - 1));
     }

@@ -31,7 +31,7 @@ constexpr Duration attosecond = Duration::fromAttoseconds(1);
 const std::string deferralLine = "deferred presentation after mode reconciliation";
 
 std::size_t deferralLines(const LogCapture& log) {
-    return static_cast<std::size_t>(std::count_if(log.lines.begin(), log.lines.end(), [](const auto& line) {
+    return static_cast<std::size_t>(std::ranges::count_if(log.lines(), [](const auto& line) {
         return line.category == "com.nimbrel.app.hud" && line.message == deferralLine;
     }));
 }

@@ -227,7 +227,7 @@ TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {
     ASSERT_TRUE(late->send(InstanceProtocol::buildRequest.toStdString()));
     EXPECT_EQ(late->answer(), "42");
     EXPECT_TRUE(answersABuildQuery(channel));
-    const auto failures = std::ranges::count_if(log.lines, [](const auto& line) {
+    const auto failures = std::ranges::count_if(log.lines(), [](const auto& line) {
         return line.message.starts_with("instance socket cannot take a connection");
     });
     EXPECT_EQ(failures, 1) << "one line per run of failures";

@@ -28,7 +28,7 @@ using testing_support::writeFile;
 
 std::vector<std::string> persistenceLines(const testing_support::LogCapture& log) {
     std::vector<std::string> lines;
-    for (const auto& line : log.lines) {
+    for (const auto& line : log.lines()) {
         if (line.category == "com.nimbrel.app.persistence") {
             lines.push_back(line.message);
         }

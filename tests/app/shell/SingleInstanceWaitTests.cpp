@@ -50,8 +50,8 @@ TEST_F(SingleInstanceWaitTest, GivesUpAfterTwoSecondsAndSaysSo) {
     time.advance(Duration::milliseconds(50));
     EXPECT_EQ(continuedAt, MonotonicInstant::fromOrigin(Duration::seconds(2)));
     EXPECT_EQ(checks, 41);
-    EXPECT_EQ(log.lines, (std::vector<LogLine>{{QtInfoMsg, "com.nimbrel.app.app",
-                                                "other instance did not exit within takeover timeout"}}));
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{QtInfoMsg, "com.nimbrel.app.app",
+                                                  "other instance did not exit within takeover timeout"}}));
 }
 
 TEST_F(SingleInstanceWaitTest, ContinuesAtOnceWhenNothingIsLeftAndNeverWhenCancelled) {

@@ -74,7 +74,7 @@ TEST(StorageRelocation, EveryFileMovesOnceToItsPlaceAndTheTwoDefaultsBecomeOne) 
     {
         testing_support::LogCapture log;
         EXPECT_EQ(at.relocate(), at.moved);
-        EXPECT_TRUE(std::ranges::any_of(log.lines, [](const auto& line) {
+        EXPECT_TRUE(std::ranges::any_of(log.lines(), [](const auto& line) {
             return line.message == "state file converted from the INI form of earlier versions to JSON, 3 keys kept";
         })) << "the merge converts the INI file";
     }
@@ -239,7 +239,7 @@ TEST(StorageRelocation, AnEarlierNameOfTheFileAtItsPlaceNowGoesAtTheFirstStart) 
             EXPECT_EQ(at.relocate(), at.moved) << name << ", start " << start;
             EXPECT_FALSE(std::filesystem::exists(at.earlier / name)) << name << ", start " << start;
             EXPECT_EQ(fileContent(place), R"({"kept": true})") << name << ", start " << start;
-            EXPECT_EQ(log.lines.size(), start == 1 ? 1U : 0U) << name << ", start " << start;
+            EXPECT_EQ(log.lines().size(), start == 1 ? 1U : 0U) << name << ", start " << start;
         }
     }
 }
@@ -254,10 +254,10 @@ TEST(StorageRelocation, TheLogNamesTheFileInUseAndTheOneThatKeptItThere) {
     testing_support::LogCapture log;
 
     EXPECT_EQ(at.relocate().defaultsFile, *at.folders.earlierConfigDefaults);
-    EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
-                             {QtWarningMsg, "com.nimbrel.app.persistence",
-                              "defaults.conf left in the config folder, where an earlier version kept it, and used "
-                              "there; the one in the data folder: a symbolic link is not moved"}}));
+    EXPECT_EQ(log.lines(), (std::vector<testing_support::LogLine>{
+                               {QtWarningMsg, "com.nimbrel.app.persistence",
+                                "defaults.conf left in the config folder, where an earlier version kept it, and used "
+                                "there; the one in the data folder: a symbolic link is not moved"}}));
 }
 
 TEST(StorageRelocation, TwoDefaultsFilesThatCannotBeJoinedStayAndTheConfigFoldersIsUsed) {
@@ -398,7 +398,7 @@ TEST(StorageRelocation, AJoinThatStoppedBeforeItsRemovalsEndsAtTheNextStart) {
         EXPECT_FALSE(std::filesystem::exists(*at.folders.earlierConfigDefaults)) << dataFolderFileLeft;
         EXPECT_FALSE(std::filesystem::exists(at.earlier)) << dataFolderFileLeft;
         EXPECT_EQ(fileContent(at.folders.state / "defaults.conf"), R"({"SettingsLastSelectedTab":"sources"})");
-        EXPECT_TRUE(log.lines.empty()) << dataFolderFileLeft << ": " << log.lines.front().message;
+        EXPECT_TRUE(log.lines().empty()) << dataFolderFileLeft << ": " << log.lines().front().message;
     }
 }
 

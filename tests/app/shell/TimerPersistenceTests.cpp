@@ -207,7 +207,7 @@ TEST(TimerFileLinkTest, ALinkToAPipeADeviceOrASocketKeepsItsTargetAndTheRefusalI
         EXPECT_EQ(std::filesystem::read_symlink(persistence.fileURL()), target) << name;
         EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "Nimbrel"), std::set<std::string>{"timer.json"})
             << name;
-        EXPECT_EQ(std::ranges::count(log.lines, std::string("timer file could not be written; left as it was"),
+        EXPECT_EQ(std::ranges::count(log.lines(), std::string("timer file could not be written; left as it was"),
                                      &testing_support::LogLine::message),
                   1)
             << name;

@@ -241,7 +241,7 @@ TEST_F(SourceCoordinatorTest, ASourceThatFailsToStartIsStoppedAndTriedAgainOnlyW
     EXPECT_FALSE(coordinator->isReconciling()) << "the pass after the one that changed something ends it";
     const testing_support::LogLine failure{QtWarningMsg, "com.nimbrel.app.sources",
                                            "source timer failed to start: no device"};
-    EXPECT_EQ(std::ranges::count(capture.lines, failure), 1);
+    EXPECT_EQ(std::ranges::count(capture.lines(), failure), 1);
 
     // Reconciling again with nothing changed tries it again: a new run begins with no failures.
     log->clear();

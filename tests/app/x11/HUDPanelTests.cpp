@@ -387,7 +387,7 @@ TEST_F(HUDPanelTest, ReportsCaptureExclusionAsUnavailableAndSaysSoOnce) {
     HUDPanel(panelFrame).setExcludedFromScreenCapture(true);
 
     EXPECT_FALSE(panel->isExcludedFromScreenCapture());
-    const auto lines = std::ranges::count_if(log.lines, [](const testing_support::LogLine& line) {
+    const auto lines = std::ranges::count_if(log.lines(), [](const testing_support::LogLine& line) {
         return line.category == "com.nimbrel.app.windowing" &&
                line.message.find("screen-capture exclusion is not available") != std::string::npos;
     });

@@ -57,7 +57,7 @@ TEST_F(X11ScrollDeviceClientTest, ReadsTheDriversScrollMethodsAndNaturalScrollin
     EXPECT_EQ(devices->traits(4000), std::nullopt) << "no such device";
     EXPECT_EQ(devices->traits(-1), std::nullopt);
     EXPECT_EQ(devices->traits(1 << 20), std::nullopt);
-    EXPECT_TRUE(log.lines.empty()) << "the missing device's error is not Qt's to log";
+    EXPECT_TRUE(log.lines().empty()) << "the missing device's error is not Qt's to log";
 }
 
 // Qt names the X server's own device in its wheel events, which is what the client is asked about.

@@ -68,7 +68,8 @@ TEST_F(X11WorkspaceBackendTest, TheActiveWindowsClassIsTheApplicationInFront) {
         EXPECT_EQ(backend->frontmostApplication(), step.frontmost) << std::hex << step.window;
         EXPECT_EQ(told, step.told) << std::hex << step.window;
     }
-    EXPECT_TRUE(log.lines.empty()) << "the missing window's error is not Qt's to log: " << log.lines.front().message;
+    EXPECT_TRUE(log.lines().empty()) << "the missing window's error is not Qt's to log: "
+                                     << log.lines().front().message;
 }
 
 TEST_F(X11WorkspaceBackendTest, EachNewDesktopIsASpaceChange) {

@@ -166,10 +166,11 @@ TEST_P(UnopenedLibrariesTest, TheStoreReadsUnavailableAndNothingStartsIt) {
     EXPECT_EQ(calendars.unavailableDetail(), EdsCalendarStoreConnection::librariesMissingDetail);
     EXPECT_EQ(calendars.access(), CalendarStoreClient::Access::denied);
     EXPECT_FALSE(tasks.isAvailable());
-    const auto said = std::find_if(log.lines.begin(), log.lines.end(), [](const testing_support::LogLine& line) {
+    const std::vector<testing_support::LogLine> lines = log.lines();
+    const auto said = std::find_if(lines.begin(), lines.end(), [](const testing_support::LogLine& line) {
         return line.message.find("libraries could not be opened:") != std::string::npos;
     });
-    ASSERT_NE(said, log.lines.end());
+    ASSERT_NE(said, lines.end());
     EXPECT_EQ(said->type, QtWarningMsg);
     EXPECT_EQ(said->category, "com.nimbrel.app.sources");
     EXPECT_NE(said->message.find(GetParam().reason), std::string::npos) << said->message;

@@ -71,7 +71,7 @@ struct PrivateValuesLogged {
 // The pause the log gave after each end or failure of the calendar ("2 s"), in order.
 std::vector<std::string> pausesLogged(const testing_support::LogCapture& log, const std::string& calendarID) {
     std::vector<std::string> pauses;
-    for (const testing_support::LogLine& line : log.lines) {
+    for (const testing_support::LogLine& line : log.lines()) {
         if (!line.message.starts_with("calendar store: calendar " + calendarID + " ")) continue;
         pauses.push_back(line.message.substr(line.message.rfind(" in ") + 4));
     }
