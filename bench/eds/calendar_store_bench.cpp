@@ -251,6 +251,15 @@ public:
         watching_.push_back(hub_.loadingCalendars().addObserver(pagesRead));
     }
 
+    ProgramWatch(const ProgramWatch&) = delete;
+    ProgramWatch& operator=(const ProgramWatch&) = delete;
+    // The peek counter's cancelled wait resumes in a later turn of the loop: the counter ends, and lets go
+    // of the source's stream, before the watch goes.
+    ~ProgramWatch() {
+        peeks_.cancel();
+        turnUntil([this] { return peeksEnded_; });
+    }
+
     // Turns the main loop until `done` holds, then until nothing came for three seconds; false after the
     // benchmark's patience.
     bool settle(const std::function<bool()>& done) {
@@ -269,6 +278,10 @@ private:
     static constexpr auto quiet = std::chrono::seconds(3);
 
     static Task countPeeks(std::shared_ptr<SourceEventStream::Stream> stream, ProgramWatch* watch) {
+        struct Ended {
+            bool& ended;
+            ~Ended() { ended = true; }
+        } ended{watch->peeksEnded_};
         while (auto peek = co_await stream->next()) {
             ++watch->peeks;
             watch->noted();
@@ -297,6 +310,7 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     RunningClocks clocks_;
     std::vector<Subscription> watching_;
+    bool peeksEnded_ = false;
     TaskHandle peeks_;
 };
 
