@@ -15,20 +15,37 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DNIMBREL_CORE_ONLY=O
   -DNIMBREL_BENCHMARKS=OFF -DNIMBREL_FUZZERS=ON -DNIMBREL_WERROR=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS="$flags"
 cmake --build "$build" --parallel "$(nproc)"
-for fuzzer in "$build"/fuzz/*_fuzz; do
+# fuzz <fuzzer>: runs one target on its own copy of the corpus and prints, in one write, the end of its log
+# (on a failure, more of it).
+fuzz() {
+  local fuzzer="$1" name corpus log
   name="$(basename "$fuzzer")"
   corpus="$build/corpus/$name"
+  log="$build/$name.log"
   mkdir -p "$corpus"
   if [ -d "$root/fuzz/corpus/$name" ]; then
     cp -r "$root/fuzz/corpus/$name/." "$corpus/"
   fi
-  echo "== fuzzing $name for ${seconds}s"
-  log="$build/$name.log"
   if ! "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
       -artifact_prefix="$build/$name-" "$corpus" >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "$name failed"
-    exit 1
+    printf '== %s failed\n%s\n' "$name" "$(tail -n 60 "$log")"
+    return 1
   fi
-  tail -n 2 "$log"
+  printf '== fuzzed %s for %ss\n%s\n' "$name" "$seconds" "$(tail -n 2 "$log")"
+}
+# Each target fuzzes on one core: as many run side by side as there are cores, each for its whole time.
+status=0
+running=0
+for fuzzer in "$build"/fuzz/*_fuzz; do
+  if ((running == $(nproc))); then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  fuzz "$fuzzer" &
+  running=$((running + 1))
 done
+while ((running > 0)); do
+  wait -n || status=1
+  running=$((running - 1))
+done
+exit "$status"
