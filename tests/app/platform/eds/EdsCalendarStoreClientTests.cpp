@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -986,10 +988,10 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNe
     store->offerServices();
 }
 
-// The calendar factory ends each time the client opens a calendar, and someone else starts it again at once:
-// the calendar is opened again after a pause that grows with each end, reads as unreadable from its third
-// end on, each end and pause is one line of the log, and once the factory stays the calendar is read again
-// by itself.
+// The calendar factory ends each time the client opens a calendar, before it answers, and someone else starts
+// it again at once: the calendar is opened again after a pause that grows with each end, reads as unreadable
+// from its third end on, each end and pause is one line of the log, and once the factory stays the calendar
+// is read again by itself.
 TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAfterGrowingPausesUntilItStays) {
     const std::string flaky = store->addCalendar("Flaky", "#aa2266");
     store->addEvent(flaky, vevent("pulse", "Pulse", "20300612T170000Z", "20300612T173000Z"));
@@ -999,8 +1001,17 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
 
     const PrivateValuesLogged named;
     testing_support::LogCapture log;
-    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
-                                                sharedConnectionName(), {"OpenCalendar"});
+    // The factory ends as it hears the calendar's first three openings: a view read whole would count the
+    // ends in a row anew.
+    std::atomic<int> openingsToEnd = 3;
+    testing_support::ServiceStartWatch openings(
+        store->busAddress(), {EdsTestStore::factoryName}, sharedConnectionName(), {"OpenCalendar"},
+        [&](const std::string&, const std::string& calendarID) {
+            if (calendarID != flaky || openingsToEnd.fetch_sub(1) <= 0) return;
+            for (const pid_t process : store->busStartedProcesses({"Calendar"})) {
+                kill(process, SIGKILL);
+            }
+        });
     const auto endFactory = [&] {
         store->stopServices({"Calendar"});
         store->startService(EdsTestStore::factoryName);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,25 @@ std::vector<std::filesystem::path> edsTestServiceFiles() {
         start = end + 1;
     }
     throw std::runtime_error("the calendar store's service files are not installed");
+}
+
+// The well-known name and program of each of the store's services whose names contain one of `nameParts`.
+std::vector<std::pair<std::string, std::string>> edsTestServicePrograms(const std::vector<std::string>& nameParts) {
+    std::vector<std::pair<std::string, std::string>> programs;
+    for (const std::filesystem::path& file : edsTestServiceFiles()) {
+        std::string name = file.stem().string();
+        if (std::none_of(nameParts.begin(), nameParts.end(),
+                         [&](const std::string& part) { return name.find(part) != std::string::npos; })) {
+            continue;
+        }
+        std::ifstream lines(file);
+        std::string program;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("Exec=")) program = line.substr(5);
+        }
+        programs.emplace_back(std::move(name), std::move(program));
+    }
+    return programs;
 }
 
 GObjectPointer<ICalComponent> edsTestComponent(const std::string& object) {
@@ -390,6 +410,34 @@ std::vector<pid_t> EdsTestStore::serviceProcesses(const std::vector<std::string>
     return processes;
 }
 
+// A service the bus started is told the bus's address in its environment.
+std::vector<pid_t> EdsTestStore::busStartedProcesses(const std::vector<std::string>& nameParts) const {
+    std::vector<std::filesystem::path> programs;
+    for (const auto& [name, program] : edsTestServicePrograms(nameParts)) {
+        std::error_code error;
+        const std::filesystem::path resolved = std::filesystem::canonical(program, error);
+        if (!error) programs.push_back(resolved);
+    }
+    const std::string starter = "DBUS_STARTER_ADDRESS=" + busAddress();
+    std::vector<pid_t> processes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string id = entry.path().filename().string();
+        if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        std::error_code unreadable;
+        const std::filesystem::path program = std::filesystem::read_symlink(entry.path() / "exe", unreadable);
+        if (unreadable || std::find(programs.begin(), programs.end(), program) == programs.end()) continue;
+        std::ifstream environment(entry.path() / "environ");
+        for (std::string variable; std::getline(environment, variable, '\0');) {
+            if (variable == starter) {
+                processes.push_back(static_cast<pid_t>(std::stol(id)));
+                break;
+            }
+        }
+    }
+    return processes;
+}
+
 void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
     clients_.clear();
     if (std::any_of(nameParts.begin(), nameParts.end(), [](const std::string& part) {
@@ -432,17 +480,7 @@ void EdsTestStore::startService(const std::string& name) {
 
 void EdsTestStore::runServicesByHand(const std::vector<std::string>& nameParts) {
     std::vector<std::string> names;
-    for (const std::filesystem::path& file : edsTestServiceFiles()) {
-        const std::string name = file.stem().string();
-        if (std::none_of(nameParts.begin(), nameParts.end(),
-                         [&](const std::string& part) { return name.find(part) != std::string::npos; })) {
-            continue;
-        }
-        std::ifstream lines(file);
-        std::string program;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with("Exec=")) program = line.substr(5);
-        }
+    for (auto [name, program] : edsTestServicePrograms(nameParts)) {
         gchar* arguments[] = {program.data(), nullptr};
         GError* error = nullptr;
         // Without G_SPAWN_DO_NOT_REAP_CHILD the service is left to the system, never a zombie of the test's.

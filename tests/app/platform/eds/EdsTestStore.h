@@ -88,6 +88,10 @@ public:
     void offerServices();
     // The processes that own the store's bus names that contain one of `nameParts`.
     std::vector<pid_t> serviceProcesses(const std::vector<std::string>& nameParts);
+    // The processes the store's bus started of the programs of its services whose names contain one of
+    // `nameParts`. Read from /proc alone, with no call on the bus: a bus monitor's filter, on GDBus's own
+    // thread, may end them as it hears a call.
+    std::vector<pid_t> busStartedProcesses(const std::vector<std::string>& nameParts) const;
     // Starts the registry again; the bus starts the rest when they are asked for.
     void startServices();
     // Has the bus start the service of that well-known name, asked through a connection of its own.

@@ -34,8 +34,8 @@ std::string firstArgument(GDBusMessage* message) {
 }  // namespace
 
 ServiceStartWatch::ServiceStartWatch(const std::string& address, std::vector<std::string> names, std::string sender,
-                                     const std::vector<std::string>& members)
-    : sender_(std::move(sender)) {
+                                     const std::vector<std::string>& members, CallHeard callHeard)
+    : sender_(std::move(sender)), callHeard_(std::move(callHeard)) {
     GError* error = nullptr;
     connection_.reset(g_dbus_connection_new_for_address_sync(
         address.c_str(),
@@ -119,7 +119,13 @@ GDBusMessage* ServiceStartWatch::heard(GDBusConnection*, GDBusMessage* message, 
     if (!incoming) return message;
     const GDBusMessageType type = g_dbus_message_get_message_type(message);
     if (type != G_DBUS_MESSAGE_TYPE_METHOD_CALL && type != G_DBUS_MESSAGE_TYPE_SIGNAL) return message;
-    static_cast<ServiceStartWatch*>(data)->note(message);
+    auto* watch = static_cast<ServiceStartWatch*>(data);
+    watch->note(message);
+    const std::string member = watchText(g_dbus_message_get_member(message));
+    if (watch->callHeard_ && type == G_DBUS_MESSAGE_TYPE_METHOD_CALL && watch->members_.contains(member) &&
+        watchText(g_dbus_message_get_sender(message)) == watch->sender_) {
+        watch->callHeard_(member, firstArgument(message));
+    }
     g_object_unref(message);
     return nullptr;
 }

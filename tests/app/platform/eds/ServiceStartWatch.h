@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -19,11 +20,15 @@ namespace nimbrel::testing_support {
 // what is seen is what the bus saw.
 class ServiceStartWatch {
 public:
+    // Called with the member and first argument of each call of a member followed, on GDBus's own thread,
+    // as the monitor hears the call: the callee has it at the same moment, and has not answered.
+    using CallHeard = std::function<void(const std::string& member, const std::string& argument)>;
+
     // Follows `names` on the bus at `address`, for the requests of the connection named `sender` (a
-    // unique name), and its calls of `members` to any name. Throws std::runtime_error when the bus does not
-    // take the monitor.
+    // unique name), and its calls of `members` to any name, each told to `callHeard` when given. Throws
+    // std::runtime_error when the bus does not take the monitor.
     ServiceStartWatch(const std::string& address, std::vector<std::string> names, std::string sender,
-                      const std::vector<std::string>& members = {});
+                      const std::vector<std::string>& members = {}, CallHeard callHeard = {});
     ~ServiceStartWatch();
     ServiceStartWatch(const ServiceStartWatch&) = delete;
     ServiceStartWatch& operator=(const ServiceStartWatch&) = delete;
@@ -56,6 +61,7 @@ private:
 
     const std::string sender_;
     std::set<std::string> members_;
+    const CallHeard callHeard_;
     mutable std::mutex mutex_;
     // Whether each name has an owner, as the bus last said, and how many times it lost it.
     std::map<std::string, bool> owned_;
