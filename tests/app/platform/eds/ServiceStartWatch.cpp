@@ -120,51 +120,52 @@ GDBusMessage* ServiceStartWatch::heard(GDBusConnection*, GDBusMessage* message, 
     const GDBusMessageType type = g_dbus_message_get_message_type(message);
     if (type != G_DBUS_MESSAGE_TYPE_METHOD_CALL && type != G_DBUS_MESSAGE_TYPE_SIGNAL) return message;
     auto* watch = static_cast<ServiceStartWatch*>(data);
-    watch->note(message);
-    const std::string member = watchText(g_dbus_message_get_member(message));
-    if (watch->callHeard_ && type == G_DBUS_MESSAGE_TYPE_METHOD_CALL && watch->members_.contains(member) &&
-        watchText(g_dbus_message_get_sender(message)) == watch->sender_) {
-        watch->callHeard_(member, firstArgument(message));
-    }
+    const std::optional<Call> call = watch->note(message);
+    if (call && watch->callHeard_) watch->callHeard_(call->member, call->argument);
     g_object_unref(message);
     return nullptr;
 }
 
-void ServiceStartWatch::note(GDBusMessage* message) {
+std::optional<ServiceStartWatch::Call> ServiceStartWatch::note(GDBusMessage* message) {
     const std::string member = watchText(g_dbus_message_get_member(message));
     const std::string destination = watchText(g_dbus_message_get_destination(message));
     const std::lock_guard lock(mutex_);
     if (g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_SIGNAL) {
-        if (member != "NameOwnerChanged") return;
+        if (member != "NameOwnerChanged") return std::nullopt;
         GVariant* body = g_dbus_message_get_body(message);
         const gchar* name = nullptr;
         const gchar* oldOwner = nullptr;
         const gchar* newOwner = nullptr;
-        if (body == nullptr || !g_variant_is_of_type(body, G_VARIANT_TYPE("(sss)"))) return;
+        if (body == nullptr || !g_variant_is_of_type(body, G_VARIANT_TYPE("(sss)"))) return std::nullopt;
         g_variant_get(body, "(&s&s&s)", &name, &oldOwner, &newOwner);
-        if (!owned_.contains(name)) return;
+        if (!owned_.contains(name)) return std::nullopt;
         owned_[name] = *newOwner != '\0';
         if (*oldOwner != '\0' && *newOwner == '\0') ++departures_[name];
-        return;
+        return std::nullopt;
     }
-    if (watchText(g_dbus_message_get_sender(message)) != sender_) return;
+    if (watchText(g_dbus_message_get_sender(message)) != sender_) return std::nullopt;
     if (destination == busName && member == "GetId") {
         idAsked_ = true;
-        return;
+        return std::nullopt;
     }
     const std::string name = destination == busName && member == "StartServiceByName" ? firstArgument(message)
                                                                                       : destination;
-    if (members_.contains(member)) calls_.push_back({member, firstArgument(message), std::chrono::steady_clock::now()});
+    std::optional<Call> call;
+    if (members_.contains(member)) {
+        call = Call{member, firstArgument(message), std::chrono::steady_clock::now()};
+        calls_.push_back(*call);
+    }
     const auto found = owned_.find(name);
     // A call that may not start its service is refused by the bus, and the caller hears so.
     const bool mayStart = member == "StartServiceByName" ||
                           (g_dbus_message_get_flags(message) & G_DBUS_MESSAGE_FLAGS_NO_AUTO_START) == 0;
-    if (found == owned_.end() || found->second || !mayStart) return;
+    if (found == owned_.end() || found->second || !mayStart) return call;
     std::set<std::string> ownedThen;
     for (const auto& [service, owned] : owned_) {
         if (owned) ownedThen.insert(service);
     }
     startRequests_.push_back({name, member, std::move(ownedThen), departures_, std::chrono::steady_clock::now()});
+    return call;
 }
 
 }  // namespace nimbrel::testing_support

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,7 +58,6 @@ public:
 
 private:
     static GDBusMessage* heard(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
-    void note(GDBusMessage* message);
 
     const std::string sender_;
     std::set<std::string> members_;
@@ -74,6 +74,8 @@ private:
         std::chrono::steady_clock::time_point heardAt;
     };
     std::vector<Call> calls_;
+    // Notes what the message tells; answers the call of a member followed that it is.
+    std::optional<Call> note(GDBusMessage* message);
     bool idAsked_ = false;
     GObjectPointer<GDBusConnection> connection_;
     guint filter_ = 0;
