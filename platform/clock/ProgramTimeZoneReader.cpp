@@ -92,7 +92,8 @@ const ProgramTimeZoneReader::Forms& ProgramTimeZoneReader::current() {
     return *forms_;
 }
 
-// Says once, while the zone is followed so, how a zone without a name of its own, or no zone, is followed.
+// Says once, while the zone is followed so, how a zone without a name of its own (a zone file of no name, a
+// rule `TZ` writes), or no zone, is followed.
 void ProgramTimeZoneReader::report(const char* tz, const TimeZoneNameResolver::Resolution& resolution,
                                    const Source& source) {
     const std::string situation = (tz ? std::string("TZ=") + tz : std::string("no TZ")) + '\n' +
@@ -107,6 +108,10 @@ void ProgramTimeZoneReader::report(const char* tz, const TimeZoneNameResolver::R
         AppLogger::app().notice(QStringLiteral("%1 is no zone file of the time-zone database; days are counted by "
                                                "its own changes, and dates are written by its last rule, %2")
                                     .arg(described(tz, resolution), QString::fromStdString(source.rule)));
+    } else if (source.timeline && !source.fromFile) {
+        AppLogger::app().notice(
+            QStringLiteral("%1: no zone file reads there; days are counted by the zone rule TZ writes, %2")
+                .arg(described(tz, resolution), QString::fromStdString(source.rule)));
     } else if (!source.timeline) {
         AppLogger::app().notice(
             QStringLiteral("%1: no zone file reads there and no zone rule is written; days are counted in UTC")

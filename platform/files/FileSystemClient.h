@@ -43,9 +43,10 @@ public:
     // False when the file was there and could not be removed, or was not there.
     virtual bool remove(const std::filesystem::path& file) = 0;
     // Removes the temporary files that writeAtomically left beside the file when the process was killed
-    // during a write: only regular files named as its own temporary files, never following a link. Beside
-    // a link's target, and in a folder that is a link (another folder linked in at the file's folder),
-    // where another program may keep a file of the same name, nothing is removed. Nothing is reported.
+    // during a write: only the user's regular files named as its own temporary files, never following a
+    // link. Beside a link's target, and in a folder reached through a link at its own place or at any
+    // above it (another folder linked in as the file's folder or one holding it), where another program
+    // may keep a file of the same name, nothing is removed. Nothing is reported.
     virtual void removeTemporaryFiles(const std::filesystem::path& file) = 0;
 };
 

@@ -136,11 +136,25 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
     });
 }
 
-// Removes the regular files in the folder of `file` that are named like its temporary files. Entries
-// are examined without following links; anything but a regular file stays. A folder that is itself a
-// link (another folder linked in at the file's folder) is left alone.
+// The folder opened for reading its entries, only where no part of its path is a symbolic link: a folder
+// reached through a link, at its own place or at any above it, may be another folder linked in, which
+// another program keeps its files in. -1 where a part is a link or the folder cannot be opened.
+int openFolderReachedWithoutLinks(const std::filesystem::path& folder) {
+    FileDescriptor reached(::open(folder.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (const std::filesystem::path& part : folder.relative_path()) {
+        if (reached.get() < 0) return -1;
+        // A trailing separator leaves an empty last part.
+        if (part.empty()) continue;
+        reached = FileDescriptor(::openat(reached.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return reached.get() < 0 ? -1 : ::openat(reached.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Removes the user's regular files in the folder of `file` that are named like its temporary files.
+// Entries are examined without following links; anything but a regular file stays, and so does a file of
+// another owner, which this program did not make. A folder reached through a link is left alone.
 void removeTemporaryFilesBeside(const std::filesystem::path& file) {
-    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = openFolderReachedWithoutLinks(file.parent_path());
     if (folder < 0) {
         return;
     }
@@ -154,7 +168,8 @@ void removeTemporaryFilesBeside(const std::filesystem::path& file) {
     while (const dirent* entry = ::readdir(entries.get())) {
         struct stat status {};
         if (isTemporaryName(entry->d_name, prefix) &&
-            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid()) {
             ::unlinkat(folder, entry->d_name, 0);
         }
     }

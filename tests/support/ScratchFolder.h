@@ -28,7 +28,9 @@ public:
 
 private:
     QTemporaryDir folder_;
-    std::filesystem::path path_{folder_.path().toStdString()};
+    // Reached without a link, as the program's own folders must be for its tidy-up to touch them, wherever
+    // the temporary folder is.
+    std::filesystem::path path_{std::filesystem::weakly_canonical(folder_.path().toStdString())};
 };
 
 inline std::string fileContent(const std::filesystem::path& file) {

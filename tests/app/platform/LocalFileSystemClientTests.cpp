@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files/LocalFileSystemClient.h"
 #include "tests/support/HostileStandIns.h"
@@ -139,6 +140,9 @@ TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryF
           "settings.json.AbC123", ".timer.json.AbC123", "real/.settings.json.XyZ987", "real/.settings.json.XyZ98"}) {
         writeFile(folder / name, "x");
     }
+    // A file of another user, where this process can give one away (as root); else the user's own.
+    writeFile(folder / ".settings.json.Oth123", "x");
+    const bool ofAnotherUser = ::chown((folder / ".settings.json.Oth123").c_str(), ::geteuid() + 1, -1) == 0;
     std::filesystem::create_symlink(folder / "outside", folder / ".settings.json.Lnk123");
     std::filesystem::create_directory(folder / ".settings.json.Dir123");
     ::mkfifo((folder / ".settings.json.Fif123").c_str(), 0600);
@@ -148,15 +152,39 @@ TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryF
     files.removeTemporaryFiles(folder / "settings.json");
     files.removeTemporaryFiles(folder / "linked" / "settings.json");
 
-    EXPECT_EQ(folder.entries(),
-              (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234", ".settings.json.AbC-23",
-                                     "settings.json.AbC123", ".timer.json.AbC123", ".settings.json.Lnk123",
-                                     ".settings.json.Dir123", ".settings.json.Fif123", "outside", "real",
-                                     "settings.json", "linked"}));
+    std::set<std::string> left = folder.entries();
+    EXPECT_EQ(left.erase(".settings.json.Oth123"), ofAnotherUser ? 1U : 0U) << "only another user's file stays";
+    EXPECT_EQ(left, (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234", ".settings.json.AbC-23",
+                                           "settings.json.AbC123", ".timer.json.AbC123", ".settings.json.Lnk123",
+                                           ".settings.json.Dir123", ".settings.json.Fif123", "outside", "real",
+                                           "settings.json", "linked"}));
     EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"),
               (std::set<std::string>{".settings.json.XyZ987", ".settings.json.XyZ98"}))
         << "beside the link's target, and in a folder linked in, which may be another program's, nothing goes";
     EXPECT_EQ(fileContent(folder / "outside"), "kept");
+}
+
+// The program's folder as an XDG base folder holds it ("home/Nimbrel/Simulated"), reached through a link at
+// one level or at none: a link at any level may lead to another program's folder, where nothing goes.
+TEST_F(LocalFileSystemClientTest, NothingIsRemovedInAFolderReachedThroughALinkAtAnyLevel) {
+    const std::filesystem::path programFolder = "home/Nimbrel/Simulated";
+    for (const char* linked : {"", "home", "home/Nimbrel", "home/Nimbrel/Simulated"}) {
+        const testing_support::ScratchFolder place;
+        const std::filesystem::path leftover = place / "real" / programFolder / ".settings.json.AbC123";
+        std::filesystem::create_directories(leftover.parent_path());
+        writeFile(leftover, "x");
+        // The same folders, with a link to the real one at `linked`.
+        std::filesystem::path reached = place / "real";
+        if (*linked != '\0') {
+            reached = place / "reached";
+            std::filesystem::create_directories((reached / linked).parent_path());
+            std::filesystem::create_directory_symlink(place / "real" / linked, reached / linked);
+        }
+
+        files.removeTemporaryFiles(reached / programFolder / "settings.json");
+
+        EXPECT_EQ(std::filesystem::exists(leftover), *linked != '\0') << "a link at \"" << linked << '"';
+    }
 }
 
 TEST_F(LocalFileSystemClientTest, MoveAndCopyNeverReplaceAnExistingFile) {

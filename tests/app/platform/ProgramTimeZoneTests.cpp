@@ -165,27 +165,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "{}/absent"}),
     testing_support::CaseName{});
 
-// A rule is followed as it is written, without a word; a zone file that no name stands for is followed by its own
-// changes, and said so once.
-TEST(ProgramTimeZoneTest, AZoneFileOfNoNameIsFollowedByItsOwnChangesAndLoggedOnce) {
+// A zone without a name of its own is said once while it is followed so: a rule `TZ` writes, and a zone file
+// that no name stands for, followed by its own changes.
+TEST(ProgramTimeZoneTest, AZoneWithoutANameIsLoggedOnceWithWhereItIsTakenFrom) {
     const ScratchFolder folder;
     std::filesystem::copy_file(zoneFolder / "Europe/Berlin", folder / "Berlin");
     ProgramTimeZoneReader reader(TimeZoneNameResolver(TimeZoneNameResolver::localZoneFile, folder / "absent"));
     const testing_support::LogCapture log;
+    const auto logged = [&](std::size_t line, const std::string& words) {
+        ASSERT_GT(log.lines().size(), line);
+        EXPECT_NE(log.lines()[line].message.find(words), std::string::npos) << log.lines()[line].message;
+    };
     {
-        const TimeZoneOverride rule("CET-1CEST,M3.5.0,M10.5.0/3");
+        const TimeZoneOverride rule("EST5EDT,M3.2.0,M11.1.0");
         reader.icuZone();
-        EXPECT_TRUE(log.lines().empty());
+        reader.qtZone();
+        ASSERT_EQ(log.lines().size(), 1U);
+        logged(0, ": no zone file reads there; days are counted by the zone rule TZ writes, EST5EDT,M3.2.0,M11.1.0");
     }
     const TimeZoneOverride file((":" + (folder / "Berlin").string()).c_str());
     reader.icuZone();
     reader.qtZone();
-    ASSERT_EQ(log.lines().size(), 1U);
-    EXPECT_NE(
-        log.lines()[0].message.find("is no zone file of the time-zone database; days are counted by its own "
-                                    "changes, and dates are written by its last rule, CET-1CEST,M3.5.0,M10.5.0/3"),
-        std::string::npos)
-        << log.lines()[0].message;
+    ASSERT_EQ(log.lines().size(), 2U);
+    logged(1,
+           "is no zone file of the time-zone database; days are counted by its own changes, and dates are "
+           "written by its last rule, CET-1CEST,M3.5.0,M10.5.0/3");
 }
 
 // Without `TZ`, the local zone file: a link (through other links) into the zone folder, or a copy of one

@@ -1,5 +1,7 @@
 // The settings' hot-key recorder on a real X server, where another client (the window manager) holds
 // combinations of its own with passive grabs on the root window.
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -50,6 +52,36 @@ protected:
         ASSERT_TRUE(recorder->model().isRecording().value());
     }
 
+    // What the X server answers the test's own connection, another client than the recorder's, asking
+    // for the keyboard and for the pointer; what it is given it lets go at once.
+    struct GrabAnswers {
+        std::uint8_t keyboard;
+        std::uint8_t pointer;
+        bool operator==(const GrabAnswers&) const = default;
+    };
+    GrabAnswers grabAnswersToAnotherClient() const {
+        xcb_connection_t* const other = desktop.connection();
+        xcb_grab_keyboard_reply_t* const keyboard = xcb_grab_keyboard_reply(
+            other,
+            xcb_grab_keyboard(other, 0, desktop.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        xcb_grab_pointer_reply_t* const pointer =
+            xcb_grab_pointer_reply(other,
+                                   xcb_grab_pointer(other, 0, desktop.root(), 0, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                   nullptr);
+        const GrabAnswers answers{keyboard != nullptr ? keyboard->status : std::uint8_t{0xff},
+                                  pointer != nullptr ? pointer->status : std::uint8_t{0xff}};
+        std::free(keyboard);
+        std::free(pointer);
+        xcb_ungrab_keyboard(other, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(other, XCB_CURRENT_TIME);
+        desktop.sync();
+        return answers;
+    }
+    static constexpr GrabAnswers given{XCB_GRAB_STATUS_SUCCESS, XCB_GRAB_STATUS_SUCCESS};
+    static constexpr GrabAnswers heldByAnother{XCB_GRAB_STATUS_ALREADY_GRABBED, XCB_GRAB_STATUS_ALREADY_GRABBED};
+
     X11TestDesktop desktop;
     SettingsPaneFixture fixture;
     QWidget window;
@@ -76,16 +108,20 @@ TEST_F(HotkeyRecorderOnX11Test, ACombinationTheWindowManagerHoldsIsRecordedAndSa
     EXPECT_EQ(recorder->model().errorText().value(), HotkeyRecorderModel::message(HotKeyError::conflict()));
 }
 
-// A click in another window while the recorder listens ends the recording and lets the keyboard and the
-// pointer go, so that the keys typed there next are that window's.
-TEST_F(HotkeyRecorderOnX11Test, AClickElsewhereEndsTheRecordingAndLetsTheKeyboardGo) {
+// While the recorder listens, it holds the keyboard and the pointer at the X server, where another client
+// asks for them in vain; a click in another window ends the recording and lets both go, so that the keys
+// typed there next are that window's.
+TEST_F(HotkeyRecorderOnX11Test, WhileListeningTheKeyboardAndPointerAreHeldAtTheServerUntilAClickElsewhere) {
+    ASSERT_EQ(grabAnswersToAnotherClient(), given) << "the keyboard or the pointer was held before the recording";
     startRecording();
+    EXPECT_EQ(grabAnswersToAnotherClient(), heldByAnother) << "the recorder listens without holding them";
+
     click(1200, 800);
     EXPECT_TRUE(processEventsUntil([&] { return !recorder->model().isRecording().value(); }))
         << "the recorder listened on after a click elsewhere";
     EXPECT_TRUE(committed.empty());
-    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return grabAnswersToAnotherClient() == given; }))
+        << "the keyboard or the pointer stayed held after the recording";
 }
 
 }  // namespace
