@@ -12,6 +12,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/SymbolImage.h"
 #include "app/settings/SettingsNoResultsView.h"
+#include "app/settings/SettingsSearchField.h"
 #include "app/settings/SettingsSearchPolicy.h"
 #include "app/settings/SettingsSidebarGlyph.h"
 
@@ -39,7 +40,7 @@ SettingsSidebar::SettingsSidebar(SettingsNavigation& navigation, std::optional<O
     : QWidget(parent),
       navigation_(navigation),
       updateAvailable_(std::move(updateAvailable)),
-      searchField_(new QLineEdit(this)),
+      searchField_(new SettingsSearchField(this)),
       tabList_(new QListWidget(this)),
       noResults_(nullptr) {
     auto* const layout = new QVBoxLayout(this);

@@ -16,10 +16,10 @@ namespace nimbrel {
 
 class SettingsNoResultsView;
 
-// The left column of the settings window: the search field over the tabs that match its text, in their
-// groups (the first group without a header), or the no-results placeholder. Follows the navigation
-// under signal blockers and writes to it only on the person's own typing and clicks. The Updates row
-// carries a badge while `updateAvailable` (when given) is true.
+// The left column of the settings window: the search field (Escape empties it) over the tabs that match
+// its text, in their groups (the first group without a header), or the no-results placeholder. Follows
+// the navigation under signal blockers and writes to it only on the person's own typing and clicks. The
+// Updates row carries a badge while `updateAvailable` (when given) is true.
 class SettingsSidebar final : public QWidget {
     Q_OBJECT
 

@@ -21,6 +21,8 @@ ShelfStripView::ShelfStripView(const ShelfViewEnvironment& environment, std::str
       leadingFade_(new EdgeFadeView(Qt::LeftEdge, this)),
       trailingFade_(new EdgeFadeView(Qt::RightEdge, this)) {
     setFrameShape(QFrame::NoFrame);
+    // The cards take the focus, one by one; the strip around them is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

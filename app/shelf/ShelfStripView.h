@@ -17,7 +17,7 @@ struct ShelfViewEnvironment;
 // A horizontal strip of cards without scroll bars: wheel and swipe steps scroll it sideways, and while
 // its cards are wider than the strip, page swipes that start over it scroll it instead of turning the
 // page (the environment's paging exclusion under `id`). Where cards go on out of sight, the strip's edge
-// fades into the island.
+// fades into the island. The strip takes no focus itself: Tab goes from card to card.
 class ShelfStripView : public QScrollArea {
     Q_OBJECT
 public:

@@ -135,6 +135,16 @@ void StatusItemController::buildMenu() {
                              }));
 
     QMenu* timerMenu = menu.addMenu(label("Start Timer"));
+    // While the timers cannot start, why not, greyed above them, and where to switch the source on.
+    timerNoteItem_ = timerMenu->addAction(QString());
+    timerNoteItem_->setEnabled(false);
+    timerSwitchItem_ =
+        timerMenu->addAction(label("Open Sources…"), withEnvironment(environment, [](AppEnvironment& root) {
+                                 if (const auto dispatcher = root.registry().lookup<ActionDispatcher>()) {
+                                     dispatcher->openSourceSwitch(&SourceSettings::timerEnabled);
+                                 }
+                             }));
+    timerNoteSeparator_ = timerMenu->addSeparator();
     for (const int minutes : StatusMenuPresentation::timerMinutes) {
         timerItems_.push_back(timerMenu->addAction(
             localizedFormat("%d min", minutes), withEnvironment(environment, [minutes](AppEnvironment& root) {
@@ -193,9 +203,12 @@ void StatusItemController::menuWillOpen() {
     if (!state.tooltipKept) {
         setTooltipDetail(state.tooltipDetail);
     }
-    const bool timersAvailable = root && root->timerActionsAvailable();
+    timerNoteItem_->setVisible(state.timerNote.has_value());
+    if (state.timerNote) timerNoteItem_->setText(statusMenuLabel(*state.timerNote));
+    timerSwitchItem_->setVisible(state.timerSwitchOffered);
+    timerNoteSeparator_->setVisible(state.timerNote.has_value());
     for (QAction* item : timerItems_) {
-        item->setEnabled(timersAvailable);
+        item->setEnabled(state.timersEnabled);
     }
 }
 

@@ -17,11 +17,12 @@ namespace nimbrel {
 class AppEnvironment;
 
 // The program's item in the desktop's tray (a StatusNotifierItem or the X11 tray, as Qt finds) and its
-// menu: open, hide and switch off the island, pause its notifications, start quick timers, open the
-// settings, check for updates, copy the diagnostics report, quit; a left click on the icon does what the
-// first item does (opens or closes the island). The changing titles are decided
-// anew each time the menu opens (StatusMenuPresentation). The icon is shown whether or not the session
-// has a tray yet: a tray that starts later takes it in. Main thread only.
+// menu: open, hide and switch off the island, pause its notifications, start quick timers (or say why
+// they cannot, and lead to the Timer source's switch), open the settings, check for updates, copy the
+// diagnostics report, quit; a left click on the icon does what the first item does (opens or closes the
+// island). The changing titles are decided anew each time the menu opens (StatusMenuPresentation). The
+// icon is shown whether or not the session has a tray yet: a tray that starts later takes it in. Main
+// thread only.
 class StatusItemController {
 public:
     explicit StatusItemController(WeakReference<AppEnvironment> environment);
@@ -54,6 +55,9 @@ private:
     QAction* notificationPauseItem_ = nullptr;
     QAction* resumeNotificationsItem_ = nullptr;
     QAction* updateItem_ = nullptr;
+    QAction* timerNoteItem_ = nullptr;
+    QAction* timerSwitchItem_ = nullptr;
+    QAction* timerNoteSeparator_ = nullptr;
     std::vector<QAction*> timerItems_;
     ThreadAffinity affinity_{"StatusItemController"};
 };

@@ -13,6 +13,9 @@ StatusMenuInputs gatherStatusMenuInputs(AppEnvironment& root) {
         .islandIsOpen = root.store().mode().value().isOpen(),
         .hotkey = std::nullopt,
         .updates = std::nullopt,
+        .timerActionsAvailable = root.timerActionsAvailable(),
+        .timerSourceOff = !root.settings().document().sources.timerEnabled,
+        .safeMode = root.safeMode().value(),
     };
     // The key the desktop gave the program, not the one the settings ask for: another client may hold that.
     if (const auto hotKeys = root.registry().lookup<HotKeyService>()) {

@@ -17,7 +17,17 @@ StatusMenuState StatusMenuPresentation::state(const StatusMenuInputs& inputs) {
         .updateTitle = {"Check for Updates…", {}, {}},
         .tooltipKept = false,
         .tooltipDetail = std::nullopt,
+        .timersEnabled = inputs.timerActionsAvailable,
+        .timerNote = std::nullopt,
+        .timerSwitchOffered = false,
     };
+    // A source switched off is said first: safe mode passes, the switch stays until it is turned on.
+    if (!inputs.timerActionsAvailable && inputs.timerSourceOff) {
+        state.timerNote = StatusMenuText{"Timer source is off", {}, {}};
+        state.timerSwitchOffered = true;
+    } else if (!inputs.timerActionsAvailable && inputs.safeMode) {
+        state.timerNote = StatusMenuText{"Sources are paused in safe mode", {}, {}};
+    }
     // Without a release check there is nothing to check.
     if (!inputs.updates) {
         return state;

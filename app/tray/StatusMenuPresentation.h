@@ -38,6 +38,11 @@ struct StatusMenuInputs {
     // The hot key registered with the desktop; absent when none is.
     std::optional<HotKeyCombination> hotkey;
     std::optional<StatusMenuUpdateInputs> updates;
+    // Whether a timer may start now (AppEnvironment::timerActionsAvailable).
+    bool timerActionsAvailable = false;
+    // The settings switch the Timer source off.
+    bool timerSourceOff = false;
+    bool safeMode = false;
 };
 
 // The menu's changing items as they read when it opens.
@@ -55,6 +60,12 @@ struct StatusMenuState {
     bool tooltipKept = false;
     // What the icon's tooltip says after the product name; absent: the name alone.
     std::optional<StatusMenuText> tooltipDetail;
+    bool timersEnabled = false;
+    // Why the quick timers are greyed, said greyed above them; absent while they start or when no
+    // reason is the person's to act on (the program is ending, the source still starting).
+    std::optional<StatusMenuText> timerNote;
+    // The item that opens the settings at the Timer source's switch is offered.
+    bool timerSwitchOffered = false;
 
     bool operator==(const StatusMenuState&) const = default;
 };

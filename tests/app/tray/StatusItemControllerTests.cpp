@@ -153,6 +153,35 @@ TEST_F(StatusItemControllerTest, TheFoundReleaseRetitlesTheUpdateItemWhoseCheckO
     EXPECT_EQ(openedMenu()[9], "Show update window");
 }
 
+// The quick timers cannot start while the Timer source is off: the menu says so above them, greyed, and
+// leads to the source's switch.
+TEST_F(StatusItemControllerTest, WhileTheTimerSourceIsOffTheTimerMenuSaysSoAndLeadsToItsSwitch) {
+    harness.edit([](SettingsSchema& s) { s.sources.timerEnabled = false; });
+    ASSERT_EQ(openedMenu()[3].toStdString(),
+              "Start Timer [Timer source is off, Open Sources…, -, 5 min, 10 min, 25 min]");
+    EXPECT_FALSE(statusMenuItem(menu(), "Timer source is off")->isEnabled());
+    EXPECT_FALSE(statusMenuItem(menu(), "5 min")->isEnabled());
+
+    choose("Open Sources…");
+    ASSERT_NE(settingsWindow(), nullptr);
+    EXPECT_EQ(settingsTab(), SettingsTab::sources);
+
+    harness.edit([](SettingsSchema& s) { s.sources.timerEnabled = true; });
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    EXPECT_EQ(openedMenu()[3].toStdString(), "Start Timer [5 min, 10 min, 25 min]");
+    EXPECT_TRUE(statusMenuItem(menu(), "5 min")->isEnabled());
+}
+
+TEST(StatusItemControllerSafeMode, TheTimerMenuSaysTheSourcesArePausedWithNoSwitchToTurn) {
+    AppEnvironmentHarness harness({.safeMode = true});
+    harness.startAndSettle();
+    auto& controller = harness.provided<StatusItemController>();
+    controller.menuWillOpen();
+    EXPECT_EQ(statusMenuTitles(*controller.menu())[3].toStdString(),
+              "Start Timer [Sources are paused in safe mode, -, 5 min, 10 min, 25 min]");
+    EXPECT_FALSE(statusMenuItem(*controller.menu(), "5 min")->isEnabled());
+}
+
 TEST_F(StatusItemControllerTest, OnALockedScreenTheCheckShowsNoWindow) {
     harness.simulatedSystem.update([](SimulatedSystemState& state) { state.session.locked = true; });
     harness.run();

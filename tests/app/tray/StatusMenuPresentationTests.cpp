@@ -53,5 +53,31 @@ TEST(StatusMenuPresentation, TheUpdateItemFollowsTheInstallerAndTheFoundRelease)
     EXPECT_FALSE(StatusMenuPresentation::state({}).updateEnabled);
 }
 
+TEST(StatusMenuPresentation, GreyedTimersSayWhyWhenTheReasonIsThePersonsToActOn) {
+    struct Case {
+        bool available;
+        bool sourceOff;
+        bool safeMode;
+        std::optional<std::string_view> note;
+        bool switchOffered;
+    };
+    for (const Case& c :
+         {Case{true, false, false, std::nullopt, false}, Case{false, true, false, "Timer source is off", true},
+          Case{false, true, true, "Timer source is off", true},
+          Case{false, false, true, "Sources are paused in safe mode", false},
+          // Still starting, or ending.
+          Case{false, false, false, std::nullopt, false}}) {
+        StatusMenuInputs inputs;
+        inputs.timerActionsAvailable = c.available;
+        inputs.timerSourceOff = c.sourceOff;
+        inputs.safeMode = c.safeMode;
+        const StatusMenuState state = StatusMenuPresentation::state(inputs);
+        SCOPED_TRACE(std::string(c.note.value_or("no note")));
+        EXPECT_EQ(state.timersEnabled, c.available);
+        EXPECT_EQ(state.timerNote ? std::optional(state.timerNote->key) : std::nullopt, c.note);
+        EXPECT_EQ(state.timerSwitchOffered, c.switchOffered);
+    }
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -1,9 +1,15 @@
-// The settings window on a real X server, where another program may destroy its window.
+// The settings window on a real X server, where another program may destroy its window and the keys
+// come from the keyboard.
 #include <optional>
 
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include "app/settings/SettingsRootView.h"
+#include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "platform/hotkey/X11KeySymbols.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
@@ -12,15 +18,33 @@
 namespace nimbrel {
 namespace {
 
-using SettingsWindowOnX11Test = X11Test;
-
-// As `xdotool windowclose` does: the window goes from the server, and the program is told only that it went.
-TEST_F(SettingsWindowOnX11Test, ShowsAgainAfterAnotherProgramDestroysItsWindow) {
+// The settings window of a controller over the settings panes' fixture.
+class SettingsWindowOnX11Test : public X11Test {
+protected:
     X11TestDesktop desktop;
     SettingsPaneFixture fixture;
     StateStore stateStore{fixture.folder / "defaults.conf", testing_support::localFileWriter()};
     SettingsPaneCatalogue panes;
-    SettingsWindowController controller(stateStore, panes, fixture.settings, fixture.appearance, std::nullopt);
+    SettingsWindowController controller{stateStore, panes, fixture.settings, fixture.appearance, std::nullopt};
+};
+
+constexpr std::uint32_t controlKey = 0xffe3;  // Control_L
+constexpr std::uint32_t escapeKey = 0xff1b;
+
+// Counts the Escape presses that reach the watched widget.
+class EscapeCounter final : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++presses;
+        return false;
+    }
+};
+
+// As `xdotool windowclose` does: the window goes from the server, and the program is told only that it went.
+TEST_F(SettingsWindowOnX11Test, ShowsAgainAfterAnotherProgramDestroysItsWindow) {
     const auto shownOnTheServer = [&] {
         const SettingsWindow* const window = controller.window();
         if (window == nullptr || !window->isVisible()) return false;
@@ -40,6 +64,45 @@ TEST_F(SettingsWindowOnX11Test, ShowsAgainAfterAnotherProgramDestroysItsWindow) 
     EXPECT_TRUE(testing_support::processEventsUntil(shownOnTheServer, 60000));
     EXPECT_EQ(controller.window()->root().navigationTitle(), "Sound") << "the window keeps its tab";
     EXPECT_TRUE(controller.navigation().isVisible().value());
+}
+
+// Escape in the search field empties it; a second Escape, on the empty field, goes on to the window as
+// from any other control.
+TEST_F(SettingsWindowOnX11Test, EscapeEmptiesTheSearchFieldThenGoesOnToTheWindow) {
+    controller.showSettings(SettingsTab::sound);
+    SettingsWindow* const window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return window->isActiveWindow(); }, 60000))
+        << "the window never took the keyboard";
+    const auto key = [&](std::uint32_t symbol) {
+        const std::optional<std::uint8_t> keycode = x11KeycodeOf(desktop.connection(), symbol);
+        EXPECT_TRUE(keycode) << "no key types " << symbol;
+        return keycode.value_or(0);
+    };
+    QLineEdit* const field = window->root().sidebar().searchField();
+    desktop.pressKeys({key(controlKey), key('f')});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return field->hasFocus(); }, 60000));
+    for (const char letter : std::string_view("sound"))
+        desktop.pressKeys({key(static_cast<std::uint32_t>(letter))});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return field->text() == "sound"; }, 60000));
+    ASSERT_EQ(controller.navigation().searchText().value(), "sound");
+
+    EscapeCounter windowEscapes;
+    window->installEventFilter(&windowEscapes);
+    desktop.pressKeys({key(escapeKey)});
+    desktop.sync();
+    desktop.waitForQt();
+    EXPECT_EQ(field->text().toStdString(), "");
+    EXPECT_EQ(controller.navigation().searchText().value(), "");
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(windowEscapes.presses, 0) << "the Escape that empties the field stays there";
+
+    desktop.pressKeys({key(escapeKey)});
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return windowEscapes.presses == 1; }, 60000))
+        << "the Escape on the empty field did not reach the window";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller.window()->root().navigationTitle(), "Sound");
 }
 
 }  // namespace
