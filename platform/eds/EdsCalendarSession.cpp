@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/text/OutsideText.h"
+#include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
 #include "platform/eds/EdsCalendarRecords.h"
 #include "platform/eds/EdsEventOccurrences.h"
@@ -143,7 +144,8 @@ void EdsCalendarSession::useTimeZone(const std::string& zone) {
 
 // A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile
 // each calendar keeps how it was listed, and reads as being read, so that what was read of it is kept on
-// screen. Each departure counts as an end of its connection.
+// screen. Each departure counts as an end of each connection held or asked for; one that waits after an
+// end or a failure has nothing to end, as its backend's death was counted already.
 void EdsCalendarSession::registryLeft() {
     if (registry_) {
         leftDefaultCalendarID_ = defaultCalendarID();
@@ -158,7 +160,9 @@ void EdsCalendarSession::registryLeft() {
     // Connected again through the registry that answers.
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            endConnection(collection, keepsStoppingReason, true);
+            if (collection.connection.stage() != EdsCollectionConnection::Stage::waiting) {
+                endConnection(collection, keepsStoppingReason, true);
+            }
             collection.reconnecting.stop();
             letGo(collection.source);
         }
@@ -170,8 +174,8 @@ void EdsCalendarSession::registryLeft() {
     connectRegistry();
 }
 
-// Someone started the factory: the calendars and task lists that wait after one end in a row at most are
-// connected at once; one that keeps ending waits out its pause.
+// Someone started the factory: the calendars and task lists that wait after one end in a row at most, and
+// no failure, are connected at once; one that keeps ending, or failed, waits out its pause.
 void EdsCalendarSession::connectWaitingCollections() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
@@ -409,7 +413,7 @@ EdsCollectionConnection::Retry EdsCalendarSession::endConnection(Collection& col
     stopFollowingServerSync(collection);
     closeView(collection);
     dropClient(collection);
-    return collection.connection.end(std::move(reason), ended);
+    return collection.connection.end(std::move(reason), ended, ContinuousTimeSource::readClock());
 }
 
 // Each end and failure is one line of the log, with the pause after it.
@@ -668,7 +672,7 @@ void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error,
                               session.dropBrokenClient(kind, id, collection, *failure, ended);
                               return;
                           }
-                          collection.connection.viewRead();
+                          collection.connection.viewRead(ContinuousTimeSource::readClock());
                           if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
                           if (!collection.serverSync || !collection.viewComplete()) return;
                           const bool online = eds().e_client_is_online(edsClient(collection.client.get())) != FALSE;

@@ -19,7 +19,7 @@ bool EdsCollectionConnection::reading() const {
 }
 
 bool EdsCollectionConnection::connectsWhenFactoryAppears() const {
-    return stage_ == Stage::waiting && endsInARow_ <= 1;
+    return stage_ == Stage::waiting && !failure_ && endsInARow_ <= 1;
 }
 
 void EdsCollectionConnection::connect(std::uint64_t request) {
@@ -49,18 +49,27 @@ void EdsCollectionConnection::viewClosed() {
     if (stage_ == Stage::viewing || stage_ == Stage::read) clientHeld();
 }
 
-void EdsCollectionConnection::viewRead() {
+void EdsCollectionConnection::viewRead(MonotonicInstant now) {
     stage_ = Stage::read;
-    endsInARow_ = 0;
+    endsBeforeRead_ = 0;
     failure_.reset();
-    pause_.startOver();
+    if (!upSince_) upSince_ = now;
 }
 
-EdsCollectionConnection::Retry EdsCollectionConnection::end(std::string reason, bool serviceLeft) {
+EdsCollectionConnection::Retry EdsCollectionConnection::end(std::string reason, bool serviceLeft,
+                                                            MonotonicInstant now) {
+    if (upSince_ && now - *upSince_ >= recoveredAfter) {
+        endsInARow_ = 0;
+        pause_.startOver();
+    }
+    upSince_.reset();
     stage_ = Stage::waiting;
     request_ = 0;
-    if (serviceLeft) ++endsInARow_;
-    if (!serviceLeft || endsInARow_ > maximumEndsInARow) failure_ = std::move(reason);
+    if (serviceLeft) {
+        ++endsInARow_;
+        ++endsBeforeRead_;
+    }
+    if (!serviceLeft || endsBeforeRead_ > maximumEndsBeforeRead) failure_ = std::move(reason);
     return {.pauseMs = pause_.next(), .endsInARow = endsInARow_};
 }
 

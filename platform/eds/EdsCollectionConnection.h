@@ -4,23 +4,31 @@
 #include <optional>
 #include <string>
 
+#include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 #include "platform/eds/EdsReconnectPause.h"
 
 namespace nimbrel {
 
 // How one calendar or task list of the store is connected to the calendar factory, and what follows when
-// its connection ends: how far it is connected, how many times in a row its connection ended before its
-// view passed on all it held, why it could not be read, and its pause before it is connected again. A
-// connection that ended (its backend, its factory or its registry left, or its service left a request
-// unanswered) is no failure while it has ended at most `maximumEndsInARow` times in a row: connecting
-// starts the service again. At the next end it is unreadable, and any other failure makes it unreadable at
-// once; either way it is connected again after its pause, which doubles with each end or failure in a
-// row. Once its view has passed on all it held, the count, the pause and the failure start over. Each
-// calendar and task list has its own: nothing of another's touches it. Plain: the calendar session does
-// what it answers, on its thread.
+// its connection ends: how far it is connected, how many times in a row its connection ended, why it could
+// not be read, and its pause before it is connected again. A connection that ended (its backend, its
+// factory or its registry left, or its service left a request unanswered) is no failure while it has ended
+// at most `maximumEndsBeforeRead` times since its view last passed on all it held: connecting starts the
+// service again. At the next end it is unreadable, and any other failure makes it unreadable at once;
+// either way it is connected again after its pause, which doubles with each end or failure in a row. Once
+// its view has passed on all it held the failure goes; once it has stayed up `recoveredAfter` since then,
+// it has recovered: at its next end the count of ends in a row and the pause start over. Each calendar and
+// task list has its own: nothing of another's touches it. Plain: the calendar session does what it
+// answers, on its thread.
 class EdsCollectionConnection {
 public:
-    static constexpr unsigned maximumEndsInARow = 2;
+    static constexpr unsigned maximumEndsBeforeRead = 2;
+    // A backend that dies of what it was asked (a read, a sync, a change) dies within seconds of its view
+    // passing on all it held; one that stayed up half a minute since has recovered. So a calendar whose
+    // backend keeps dying however well it is read is connected again at most about twice a minute, with
+    // its pause growing while it dies sooner.
+    static constexpr Duration recoveredAfter = Duration::seconds(30);
 
     enum class Stage {
         // Without a client: to be connected again after its pause, or when the factory comes back.
@@ -47,7 +55,8 @@ public:
     const std::optional<std::string>& failure() const { return failure_; }
     // Being connected or read, or waiting to be connected again after its connection ended.
     bool reading() const;
-    // Whether the factory coming on the bus connects it at once: it waits after one end in a row at most.
+    // Whether the factory coming on the bus connects it at once: it waits after one end in a row at most,
+    // and no failure.
     bool connectsWhenFactoryAppears() const;
 
     // Its client is asked for by the request numbered `request`.
@@ -59,16 +68,20 @@ public:
     // Its view is asked for by the request numbered `request`.
     void openView(std::uint64_t request);
     void viewClosed();
-    // Its view has passed on all it held.
-    void viewRead();
-    // Its connection ended (`serviceLeft`), or failed, for `reason`: it holds no client from now on.
-    Retry end(std::string reason, bool serviceLeft);
+    // Its view has passed on all it held, at `now` (on the continuous clock).
+    void viewRead(MonotonicInstant now);
+    // Its connection ended (`serviceLeft`), or failed, for `reason` at `now`: it holds no client from now on.
+    Retry end(std::string reason, bool serviceLeft, MonotonicInstant now);
 
 private:
     Stage stage_ = Stage::waiting;
     // The request for its client or view that it waits for.
     std::uint64_t request_ = 0;
+    // Ends since it last recovered, and since its view last passed on all it held.
     unsigned endsInARow_ = 0;
+    unsigned endsBeforeRead_ = 0;
+    // When its view first passed on all it held since it was last connected; none while it has not.
+    std::optional<MonotonicInstant> upSince_;
     std::optional<std::string> failure_;
     EdsReconnectPause pause_;
 };

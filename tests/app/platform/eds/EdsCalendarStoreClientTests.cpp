@@ -578,6 +578,56 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     store->retireCalendar(large);
 }
 
+// The calendar's backend dies as soon as each read of it ends, and someone else starts the factory again at
+// once. It never stays up long enough to have recovered, so its ends count on in a row and its pause grows,
+// while it is read whole each time: it never reads as unreadable, and its day stays on show. The store's
+// registry leaves while the calendar waits out its fourth pause: that ends nothing more, so the end after
+// its next read is its fifth in a row.
+TEST_F(EdsCalendarStoreClientTest, ConnectsACalendarWhoseBackendDiesAfterEachReadAfterGrowingPauses) {
+    const std::string brittle = store->addCalendar("Brittle", "#aa6622");
+    store->addEvent(brittle, vevent("beat", "Beat", "20300612T180000Z", "20300612T183000Z"));
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Brittle");
+    ASSERT_TRUE(run.waitForUpcoming({{"Beat", edsAt(18)}}));
+
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    // The calendar's list that the client holds once it has read it whole: each read of it anew makes another
+    // (held here, it is not let go of, so no later one is made where it was).
+    const auto heldList = [&]() -> std::optional<CalendarEventList> {
+        for (const CalendarEventList& list : client->connection()->calendars().events) {
+            if (list.calendarID() == brittle) return list;
+        }
+        return std::nullopt;
+    };
+    std::optional<CalendarEventList> read = heldList();
+    ASSERT_TRUE(read.has_value());
+    const std::size_t shownBefore = run.shown.size();
+    for (std::size_t end = 1; end <= 5; ++end) {
+        if (end > 1) {
+            ASSERT_TRUE(processEventsUntil(
+                [&] {
+                    const std::optional<CalendarEventList> now = heldList();
+                    return now && now->making() != read->making();
+                },
+                edsStoreDeadlineMs))
+                << end;
+            read = heldList();
+        }
+        store->stopServices({"Calendar"});
+        store->startService(EdsTestStore::factoryName);
+        if (end != 4) continue;
+        ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, brittle).size() >= 4; }, edsStoreDeadlineMs));
+        store->stopServices({"Sources5"});
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, brittle).size() >= 5; }, edsStoreDeadlineMs));
+    EXPECT_EQ(pausesLogged(log, brittle), (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s", "16 s"}));
+    EXPECT_FALSE(run.showedUnreadable(shownBefore));
+    EXPECT_FALSE(run.showedFewerThan(1, shownBefore));
+    store->startServices();
+    store->retireCalendar(brittle);
+}
+
 // The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
 // calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one. Then it
 // ends twice in a row, the second time as soon as the client has started it anew (while it opens the

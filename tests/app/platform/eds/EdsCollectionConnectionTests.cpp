@@ -1,5 +1,6 @@
 // How one calendar's connection to the store goes on after ends and failures: its pause, the count of its
-// ends in a row, when it reads as unreadable, and when it starts over.
+// ends in a row, when it reads as unreadable, when the factory's coming connects it, and when it has
+// recovered.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,18 +15,20 @@ namespace {
 
 using Stage = EdsCollectionConnection::Stage;
 
-// One step of the connection, and what it answers and says after it.
+// One step of the connection at a moment (seconds on the clock), and what it answers and says after it.
 struct Step {
-    enum class Kind { connected, read, ended, failed };
+    enum class Kind { connected, viewedAgain, read, ended, failed };
     Kind kind;
-    // After an end or a failure: the pause before it is connected again, in seconds.
+    int at = 0;
+    // After an end or a failure: the pause before it is connected again, in seconds, and its ends in a row.
     unsigned pause = 0;
+    unsigned inARow = 0;
     std::optional<std::string> failure{};
     bool reading = true;
     bool connectsWhenFactoryAppears = false;
 };
 
-TEST(EdsCollectionConnectionTest, PausesGrowToAMinuteWithEachEndInARowAndStartOverOnceRead) {
+TEST(EdsCollectionConnectionTest, PausesGrowToAMinuteWithEachEndInARowAndStartOverOnceRecovered) {
     using enum Step::Kind;
     const std::string stopping = "the calendar service keeps stopping";
     const struct {
@@ -34,29 +37,44 @@ TEST(EdsCollectionConnectionTest, PausesGrowToAMinuteWithEachEndInARowAndStartOv
     } cases[] = {
         {"a backend that keeps ending reads unreadable at its third end, and its pause stops at a minute",
          {{connected},
-          {ended, 1, {}, true, true},
-          {ended, 2},
-          {ended, 4, stopping, false},
-          {ended, 8, stopping, false},
-          {ended, 16, stopping, false},
-          {ended, 32, stopping, false},
-          {ended, 60, stopping, false},
-          {ended, 60, stopping, false},
-          {connected, 0, stopping},
-          {read, 0, {}, false},
-          {ended, 1, {}, true, true}}},
-        {"a failure reads unreadable at once, and its pause grows too",
-         {{failed, 1, "refused", false, true},
-          {failed, 2, "refused", false, true},
-          {ended, 4, "refused", false, true}}},
-        {"a read between ends starts the count and the pause over",
-         {{ended, 1, {}, true, true},
-          {ended, 2},
+          {ended, 0, 1, 1, {}, true, true},
+          {ended, 0, 2, 2},
+          {ended, 0, 4, 3, stopping, false},
+          {ended, 0, 8, 4, stopping, false},
+          {ended, 0, 16, 5, stopping, false},
+          {ended, 0, 32, 6, stopping, false},
+          {ended, 0, 60, 7, stopping, false},
+          {ended, 0, 60, 8, stopping, false},
+          {connected, 0, 0, 0, stopping},
+          {read, 100, 0, 0, {}, false},
+          {ended, 130, 1, 1, {}, true, true}}},
+        {"a failure reads unreadable at once, its pause grows too, and it waits it out whenever the factory comes",
+         {{failed, 0, 1, 0, "refused", false},
+          {failed, 0, 2, 0, "refused", false},
+          {ended, 0, 4, 1, "refused", false}}},
+        {"a backend that dies soon after each read is never unreadable, and its pause grows until it stays up",
+         {{connected},
+          {read, 0, 0, 0, {}, false},
+          {ended, 1, 1, 1, {}, true, true},
+          {connected, 2},
+          {read, 2, 0, 0, {}, false},
+          {ended, 31, 2, 2},
+          {connected, 40},
+          {read, 40, 0, 0, {}, false},
+          {ended, 41, 4, 3},
+          {connected, 50},
+          {read, 50, 0, 0, {}, false},
+          {viewedAgain, 70},
+          {read, 75, 0, 0, {}, false},
+          {ended, 80, 1, 1, {}, true, true}}},
+        {"ends before a read count towards unreadable anew after each read",
+         {{ended, 0, 1, 1, {}, true, true},
+          {ended, 0, 2, 2},
           {connected},
-          {read, 0, {}, false},
-          {ended, 1, {}, true, true},
-          {ended, 2},
-          {ended, 4, stopping, false}}},
+          {read, 0, 0, 0, {}, false},
+          {ended, 0, 4, 3},
+          {ended, 0, 8, 4},
+          {ended, 0, 16, 5, stopping, false}}},
     };
     for (const auto& [name, steps] : cases) {
         SCOPED_TRACE(name);
@@ -65,29 +83,33 @@ TEST(EdsCollectionConnectionTest, PausesGrowToAMinuteWithEachEndInARowAndStartOv
         for (std::size_t index = 0; index < steps.size(); ++index) {
             SCOPED_TRACE(index);
             const Step& step = steps[index];
+            const MonotonicInstant at = MonotonicInstant::fromOrigin(Duration::seconds(step.at));
             std::optional<EdsCollectionConnection::Retry> retry;
             switch (step.kind) {
             case connected:
                 connection.connect(++request);
                 ASSERT_TRUE(connection.awaitsClient(request));
                 connection.clientHeld();
+                [[fallthrough]];
+            case viewedAgain:
                 connection.openView(++request);
                 EXPECT_TRUE(connection.awaitsView(request));
                 EXPECT_FALSE(connection.awaitsClient(request));
                 break;
             case read:
-                connection.viewRead();
+                connection.viewRead(at);
                 EXPECT_EQ(connection.stage(), Stage::read);
                 break;
             case ended:
-                retry = connection.end(stopping, true);
+                retry = connection.end(stopping, true, at);
                 break;
             case failed:
-                retry = connection.end("refused", false);
+                retry = connection.end("refused", false, at);
                 break;
             }
             if (retry) {
                 EXPECT_EQ(retry->pauseMs, step.pause * 1000);
+                EXPECT_EQ(retry->endsInARow, step.inARow);
                 EXPECT_EQ(connection.stage(), Stage::waiting);
                 EXPECT_FALSE(connection.awaitsClient(request));
             }
