@@ -342,7 +342,7 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     const bool taken = eds().e_client_refresh_finish(edsClient(client), result, &error) != FALSE;
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::optional<std::string> failure;
-    if (!taken) failure = readFailureReason(error);
+    if (!taken) failure = readFailure(error).reason;
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -400,11 +400,12 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
 
 // The factory's clients and views live in its backends, which end with it: a request that failed after the
 // factory left (the library then may say only that the factory's name has no owner) ended with it.
-void EdsCalendarSession::requestFailed(const Pending& pending, Collection& collection, std::string reason,
-                                       bool unanswered) {
-    const bool factoryLeft = pending.factoryDepartures != factoryDepartures_;
-    dropBrokenClient(pending.kind, pending.id, collection, factoryLeft ? keepsStoppingReason : std::move(reason),
-                     unanswered || factoryLeft);
+void EdsCalendarSession::requestFailed(const Pending& pending, Collection& collection, EdsReadFailure failure) {
+    if (pending.factoryDepartures != factoryDepartures_) {
+        failure.reason = keepsStoppingReason;
+        failure.serviceLeft = true;
+    }
+    dropBrokenClient(pending.kind, pending.id, collection, std::move(failure));
 }
 
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
@@ -416,11 +417,13 @@ EdsCollectionConnection::Retry EdsCalendarSession::endConnection(Collection& col
     return collection.connection.end(std::move(reason), ended, ContinuousTimeSource::readClock());
 }
 
-// Each end and failure is one line of the log, with the pause after it.
-void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Collection& collection, std::string reason,
-                                          bool ended) {
-    const QString why = AppLogger::privateValue(QString::fromStdString(reason));
-    const EdsCollectionConnection::Retry retry = endConnection(collection, std::move(reason), ended);
+// Each end and failure is one line of the log, with the pause after it and what the store said.
+void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Collection& collection,
+                                          EdsReadFailure failure) {
+    const bool ended = failure.serviceLeft;
+    const QString why = AppLogger::privateValue(QString::fromStdString(
+        failure.storeMessage.empty() ? failure.reason : failure.reason + "; the store said: " + failure.storeMessage));
+    const EdsCollectionConnection::Retry retry = endConnection(collection, std::move(failure.reason), ended);
     AppLogger::sources().notice(
         QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
             .arg(kind == Kind::events ? QStringLiteral("calendar") : QStringLiteral("task list"),
@@ -448,7 +451,8 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
             session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
-        session.dropBrokenClient(kind, entry->first, entry->second, keepsStoppingReason, true);
+        session.dropBrokenClient(kind, entry->first, entry->second,
+                                 {.reason = keepsStoppingReason, .serviceLeft = true});
     });
 }
 
@@ -457,8 +461,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GError* error = nullptr;
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    std::string reason = client ? std::string() : readFailureReason(error);
-    const bool unanswered = serviceLeftUnanswered(error);
+    EdsReadFailure failure = client ? EdsReadFailure() : readFailure(error);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -469,7 +472,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
         return;
     }
     Collection& collection = found->second;
-    if (!client) return session->requestFailed(*pending, collection, std::move(reason), unanswered);
+    if (!client) return session->requestFailed(*pending, collection, std::move(failure));
     collection.connection.clientHeld();
     collection.client.reset(edsCalClient(client.release()));
     gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
@@ -571,8 +574,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     GError* error = nullptr;
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    std::string reason = made ? std::string() : readFailureReason(error);
-    const bool unanswered = serviceLeftUnanswered(error);
+    EdsReadFailure failure = made ? EdsReadFailure() : readFailure(error);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -585,7 +587,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     }
     Collection& collection = found->second;
     if (!view) {
-        session->requestFailed(*pending, collection, std::move(reason), unanswered);
+        session->requestFailed(*pending, collection, std::move(failure));
         return;
     }
     EdsCalendarSession* self = session;
@@ -662,14 +664,13 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
 
 // A view that ends in an error has not given all it held.
 void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
-    std::optional<std::string> failure;
-    if (error != nullptr) failure = readFailureReason(error);
-    const bool ended = serviceLeftUnanswered(error);
+    std::optional<EdsReadFailure> failure;
+    if (error != nullptr) failure = readFailure(error);
     changeThroughView(view, data,
-                      [failure = std::move(failure), ended](EdsCalendarSession& session, Kind kind,
-                                                            const std::string& id, Collection& collection) {
+                      [failure = std::move(failure)](EdsCalendarSession& session, Kind kind, const std::string& id,
+                                                     Collection& collection) {
                           if (failure) {
-                              session.dropBrokenClient(kind, id, collection, *failure, ended);
+                              session.dropBrokenClient(kind, id, collection, *failure);
                               return;
                           }
                           collection.connection.viewRead(ContinuousTimeSource::readClock());

@@ -19,6 +19,7 @@
 #include "platform/eds/EdsCalendarSnapshot.h"
 #include "platform/eds/EdsCollectionConnection.h"
 #include "platform/eds/EdsEventLists.h"
+#include "platform/eds/EdsReadFailure.h"
 #include "platform/eds/EdsReconnectPause.h"
 #include "platform/eds/EdsRegistryClient.h"
 #include "platform/eds/EdsServerSync.h"
@@ -157,12 +158,12 @@ private:
     // The collection holds nothing of its client and view from now on: its connection `ended` (its service
     // left it), or failed, for `reason`.
     EdsCollectionConnection::Retry endConnection(Collection& collection, std::string reason, bool ended);
-    // The client or view asked for by `pending` could not be had, for `reason`; its connection ended when
-    // the service left it `unanswered` or the calendar factory left since it was asked.
-    void requestFailed(const Pending& pending, Collection& collection, std::string reason, bool unanswered);
-    // The collection's client failed it (its connection ended or failed for `reason`): it holds nothing and
-    // is connected again after its pause.
-    void dropBrokenClient(Kind kind, const std::string& id, Collection& collection, std::string reason, bool ended);
+    // The client or view asked for by `pending` could not be had, for `failure`; its connection ended when
+    // the service left it unanswered or the calendar factory left since it was asked.
+    void requestFailed(const Pending& pending, Collection& collection, EdsReadFailure failure);
+    // The collection's client failed it (its connection ended, when its service left, or failed, for
+    // `failure`): it holds nothing and is connected again after its pause.
+    void dropBrokenClient(Kind kind, const std::string& id, Collection& collection, EdsReadFailure failure);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);

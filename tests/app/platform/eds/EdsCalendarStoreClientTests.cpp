@@ -779,6 +779,45 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     store->retireCalendar(steady);
 }
 
+// A calendar of a kind that no backend of the installed store serves: the source says so in plain words,
+// and the log keeps the store's own message. It is opened again after its own pauses only, however soon
+// the factory comes back on the bus.
+TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedAndWaitsOutItsPauses) {
+    const std::string sturdy = store->addCalendar("Sturdy", "#22aa66");
+    store->addEvent(sturdy, vevent("lunch", "Lunch", "20300612T120000Z", "20300612T123000Z"));
+    const std::string broken = store->addUnsupportedCalendar("Broken");
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Sturdy");
+    const CalendarHub& hub = run.source->hub();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty(); },
+        edsStoreDeadlineMs));
+    EXPECT_EQ(hub.readFailure().value(),
+              std::optional<std::string>("Broken: this kind of calendar is not supported by the installed calendar "
+                                         "service"));
+    const std::vector<testing_support::LogLine> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const testing_support::LogLine& line) {
+        return line.message.starts_with("calendar store: calendar " + broken + " failed (") &&
+               line.message.find("Backend factory for source") != std::string::npos;
+    }));
+
+    // Its fourth failure: it waits eight seconds, while the factory ends and someone starts it again.
+    ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, broken).size() >= 4; }, edsStoreDeadlineMs));
+    store->stopServices({"Calendar"});
+    store->startService(EdsTestStore::factoryName);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return openings.calls("OpenCalendar", broken).size() >= 5; }, edsStoreDeadlineMs));
+    const auto attempts = openings.calls("OpenCalendar", broken);
+    EXPECT_GE(attempts[4] - attempts[3], std::chrono::seconds(8));
+    EXPECT_EQ(pausesLogged(log, broken).at(3), "8 s");
+    store->retireCalendar(broken);
+    store->retireCalendar(sturdy);
+}
+
 // A calendar on the web, which the store keeps a copy of and brings up to date from its server in the
 // background. A client opened while another holds the calendar open finds the store's old copy: it reads
 // the day as loading, never as the copy's, until the store has brought the copy up to date (the server holds
