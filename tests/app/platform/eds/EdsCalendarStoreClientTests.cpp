@@ -1101,13 +1101,11 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
                 kill(process, SIGKILL);
             }
         });
-    const auto endFactory = [&] {
-        store->stopServices({"Calendar"});
-        store->startService(EdsTestStore::factoryName);
-    };
     const auto failures = [&] { return client->eventsRead({flaky}).failures; };
-    // Ended while read, then at each of the next three openings; the fourth is let be.
-    endFactory();
+    // Ended while read, then by the hook at each of the next three openings; the fourth is let be. Each time
+    // someone else starts it again as soon as it has left the bus.
+    store->stopServices({"Calendar"});
+    store->startService(EdsTestStore::factoryName);
     std::vector<std::chrono::steady_clock::time_point> opened;
     for (std::size_t opening = 1; opening <= 4; ++opening) {
         ASSERT_TRUE(processEventsUntil([&] { return openings.calls("OpenCalendar", flaky).size() >= opening; },
@@ -1115,7 +1113,10 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
             << opening;
         opened.push_back(openings.calls("OpenCalendar", flaky)[opening - 1]);
         if (opening == 4) break;
-        endFactory();
+        ASSERT_TRUE(processEventsUntil([&] { return openings.departures(EdsTestStore::factoryName) > opening; },
+                                       edsStoreDeadlineMs))
+            << opening;
+        store->startService(EdsTestStore::factoryName);
         // Its third end: it reads so.
         if (opening == 2) {
             ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));
