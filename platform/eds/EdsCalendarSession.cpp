@@ -160,10 +160,10 @@ void EdsCalendarSession::registryLeft() {
     // Connected again through the registry that answers.
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            if (collection.connection.stage() != EdsCollectionConnection::Stage::waiting) {
+            if (collection.connection.stage() != EdsCalendarConnection::Stage::waiting) {
                 endConnection(collection, keepsStoppingReason, true);
             }
-            collection.reconnecting.stop();
+            collection.connection.stopWaiting();
             letGo(collection.source);
         }
     }
@@ -293,7 +293,6 @@ void EdsCalendarSession::followSources(Kind kind) {
 }
 
 void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
-    collection.reconnecting.stop();
     followServerSync(kind, collection);
     const std::uint64_t request = ++requests_;
     collection.connection.connect(request);
@@ -319,15 +318,17 @@ void EdsCalendarSession::followServerSync(Kind kind, Collection& collection) {
 void EdsCalendarSession::stopFollowingServerSync(Collection& collection) {
     if (collection.serverSync && collection.source) gio().disconnectAll(collection.source.get(), this);
     collection.serverSync.reset();
-    collection.syncRequest = 0;
 }
 
 void EdsCalendarSession::takeSyncStep(const std::string& id, Collection& calendar, EdsServerSync::Next next) {
     switch (next) {
-    case EdsServerSync::Next::askForSync:
+    case EdsServerSync::Next::askForSync: {
+        const std::uint64_t request = ++requests_;
+        calendar.connection.syncAsked(request);
         eds().e_client_refresh(edsClient(calendar.client.get()), cancellable_.get(), syncAnswered,
-                               new Pending{lifetime_.weak(), Kind::events, id, calendar.syncRequest = ++requests_});
+                               new Pending{lifetime_.weak(), Kind::events, id, request});
         return;
+    }
     case EdsServerSync::Next::readAgain:
         openView(Kind::events, id);
         return;
@@ -347,9 +348,9 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
     const auto found = session->calendars_.find(pending->id);
-    if (found == session->calendars_.end() || found->second.syncRequest != pending->request) return;
+    if (found == session->calendars_.end() || !found->second.connection.awaitsSync(pending->request)) return;
     Collection& calendar = found->second;
-    calendar.syncRequest = 0;
+    calendar.connection.syncAnswered();
     if (calendar.serverSync) calendar.serverSync->syncAnswered(failure);
     session->changed(Kind::events);
 }
@@ -409,8 +410,7 @@ void EdsCalendarSession::requestFailed(const Pending& pending, Collection& colle
 }
 
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
-EdsCollectionConnection::Retry EdsCalendarSession::endConnection(Collection& collection, std::string reason,
-                                                                 bool ended) {
+EdsCalendarConnection::Retry EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
     stopFollowingServerSync(collection);
     closeView(collection);
     dropClient(collection);
@@ -423,7 +423,7 @@ void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Coll
     const bool ended = failure.serviceLeft;
     const QString why = AppLogger::privateValue(QString::fromStdString(
         failure.storeMessage.empty() ? failure.reason : failure.reason + "; the store said: " + failure.storeMessage));
-    const EdsCollectionConnection::Retry retry = endConnection(collection, std::move(failure.reason), ended);
+    const EdsCalendarConnection::Retry retry = endConnection(collection, std::move(failure.reason), ended);
     AppLogger::sources().notice(
         QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
             .arg(kind == Kind::events ? QStringLiteral("calendar") : QStringLiteral("task list"),
@@ -431,11 +431,11 @@ void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Coll
                  ended ? QStringLiteral("ended") : QStringLiteral("failed"), why,
                  ended ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
             .arg(retry.pauseMs / 1000));
-    collection.reconnecting.start(context_, retry.pauseMs, [this, kind, id] {
+    collection.connection.waitOut(context_, retry.pauseMs, [this, kind, id] {
         Collections& held = collections(kind);
         const auto found = held.find(id);
         if (found != held.end() && found->second.source &&
-            found->second.connection.stage() == EdsCollectionConnection::Stage::waiting) {
+            found->second.connection.stage() == EdsCalendarConnection::Stage::waiting) {
             connectCollection(kind, id, found->second);
             changed(kind);
         }

@@ -1,10 +1,10 @@
-#include "platform/eds/EdsCollectionConnection.h"
+#include "platform/eds/EdsCalendarConnection.h"
 
 #include <utility>
 
 namespace nimbrel {
 
-bool EdsCollectionConnection::reading() const {
+bool EdsCalendarConnection::reading() const {
     switch (stage_) {
     case Stage::waiting:
         return !failure_;
@@ -18,46 +18,47 @@ bool EdsCollectionConnection::reading() const {
     return false;
 }
 
-bool EdsCollectionConnection::connectsWhenFactoryAppears() const {
+bool EdsCalendarConnection::connectsWhenFactoryAppears() const {
     return stage_ == Stage::waiting && !failure_ && endsInARow_ <= 1;
 }
 
-void EdsCollectionConnection::connect(std::uint64_t request) {
+void EdsCalendarConnection::connect(std::uint64_t request) {
+    pauseWait_.stop();
     stage_ = Stage::connecting;
     request_ = request;
+    syncRequest_ = 0;
 }
 
-bool EdsCollectionConnection::awaitsClient(std::uint64_t request) const {
+bool EdsCalendarConnection::awaitsClient(std::uint64_t request) const {
     return stage_ == Stage::connecting && request_ == request;
 }
 
-bool EdsCollectionConnection::awaitsView(std::uint64_t request) const {
+bool EdsCalendarConnection::awaitsView(std::uint64_t request) const {
     return stage_ == Stage::viewing && request_ == request;
 }
 
-void EdsCollectionConnection::clientHeld() {
+void EdsCalendarConnection::clientHeld() {
     stage_ = Stage::connected;
     request_ = 0;
 }
 
-void EdsCollectionConnection::openView(std::uint64_t request) {
+void EdsCalendarConnection::openView(std::uint64_t request) {
     stage_ = Stage::viewing;
     request_ = request;
 }
 
-void EdsCollectionConnection::viewClosed() {
+void EdsCalendarConnection::viewClosed() {
     if (stage_ == Stage::viewing || stage_ == Stage::read) clientHeld();
 }
 
-void EdsCollectionConnection::viewRead(MonotonicInstant now) {
+void EdsCalendarConnection::viewRead(MonotonicInstant now) {
     stage_ = Stage::read;
     endsBeforeRead_ = 0;
     failure_.reset();
     if (!upSince_) upSince_ = now;
 }
 
-EdsCollectionConnection::Retry EdsCollectionConnection::end(std::string reason, bool serviceLeft,
-                                                            MonotonicInstant now) {
+EdsCalendarConnection::Retry EdsCalendarConnection::end(std::string reason, bool serviceLeft, MonotonicInstant now) {
     if (upSince_ && now - *upSince_ >= recoveredAfter) {
         endsInARow_ = 0;
         pause_.startOver();
@@ -65,12 +66,17 @@ EdsCollectionConnection::Retry EdsCollectionConnection::end(std::string reason, 
     upSince_.reset();
     stage_ = Stage::waiting;
     request_ = 0;
+    syncRequest_ = 0;
     if (serviceLeft) {
         ++endsInARow_;
         ++endsBeforeRead_;
     }
     if (!serviceLeft || endsBeforeRead_ > maximumEndsBeforeRead) failure_ = std::move(reason);
     return {.pauseMs = pause_.next(), .endsInARow = endsInARow_};
+}
+
+void EdsCalendarConnection::waitOut(GMainContext* context, unsigned pauseMs, std::function<void()> connectAgain) {
+    pauseWait_.start(context, pauseMs, std::move(connectAgain));
 }
 
 }  // namespace nimbrel

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/eds/EdsCollectionConnection.h"
+#include "platform/eds/EdsCalendarConnection.h"
 
 namespace nimbrel {
 namespace {
 
-using Stage = EdsCollectionConnection::Stage;
+using Stage = EdsCalendarConnection::Stage;
 
 // One step of the connection at a moment (seconds on the clock), and what it answers and says after it.
 struct Step {
@@ -28,7 +28,7 @@ struct Step {
     bool connectsWhenFactoryAppears = false;
 };
 
-TEST(EdsCollectionConnectionTest, PausesGrowToAMinuteWithEachEndInARowAndStartOverOnceRecovered) {
+TEST(EdsCalendarConnectionTest, PausesGrowToAMinuteWithEachEndInARowAndStartOverOnceRecovered) {
     using enum Step::Kind;
     const std::string stopping = "the calendar service keeps stopping";
     const struct {
@@ -78,13 +78,13 @@ TEST(EdsCollectionConnectionTest, PausesGrowToAMinuteWithEachEndInARowAndStartOv
     };
     for (const auto& [name, steps] : cases) {
         SCOPED_TRACE(name);
-        EdsCollectionConnection connection;
+        EdsCalendarConnection connection;
         std::uint64_t request = 0;
         for (std::size_t index = 0; index < steps.size(); ++index) {
             SCOPED_TRACE(index);
             const Step& step = steps[index];
             const MonotonicInstant at = MonotonicInstant::fromOrigin(Duration::seconds(step.at));
-            std::optional<EdsCollectionConnection::Retry> retry;
+            std::optional<EdsCalendarConnection::Retry> retry;
             switch (step.kind) {
             case connected:
                 connection.connect(++request);
