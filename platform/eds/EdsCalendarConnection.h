@@ -7,6 +7,7 @@
 
 #include <glib.h>
 
+#include "core/time/ContinuousTimeSource.h"
 #include "core/time/Duration.h"
 #include "core/time/MonotonicInstant.h"
 #include "platform/eds/EdsReconnectPause.h"
@@ -73,8 +74,8 @@ public:
     // Its view is asked for by the request numbered `request`.
     void openView(std::uint64_t request);
     void viewClosed();
-    // Its view has passed on all it held, at `now` (on the continuous clock).
-    void viewRead(MonotonicInstant now);
+    // Its view has passed on all it held, at `now` on the continuous clock.
+    void viewRead(MonotonicInstant now = ContinuousTimeSource::readClock());
     // A sync of its calendar's copy of a server's is asked for by the request numbered `request`; whether
     // the answer to `request` is the one it waits for; that answer came.
     void syncAsked(std::uint64_t request) { syncRequest_ = request; }
@@ -82,7 +83,7 @@ public:
     void syncAnswered() { syncRequest_ = 0; }
     // It ended (`serviceLeft`), or failed, for `reason` at `now`: it holds no client from now on, and awaits
     // no sync's answer.
-    Retry end(std::string reason, bool serviceLeft, MonotonicInstant now);
+    Retry end(std::string reason, bool serviceLeft, MonotonicInstant now = ContinuousTimeSource::readClock());
     // Runs `connectAgain` on `context` once its pause of `pauseMs` has passed, unless it is connected, or
     // stops waiting, before.
     void waitOut(GMainContext* context, unsigned pauseMs, std::function<void()> connectAgain);

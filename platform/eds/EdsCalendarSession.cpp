@@ -9,7 +9,6 @@
 #include <QString>
 
 #include "core/text/OutsideText.h"
-#include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
 #include "platform/eds/EdsCalendarRecords.h"
 #include "platform/eds/EdsEventOccurrences.h"
@@ -414,7 +413,7 @@ EdsCalendarConnection::Retry EdsCalendarSession::endConnection(Collection& colle
     stopFollowingServerSync(collection);
     closeView(collection);
     dropClient(collection);
-    return collection.connection.end(std::move(reason), ended, ContinuousTimeSource::readClock());
+    return collection.connection.end(std::move(reason), ended);
 }
 
 // Each end and failure is one line of the log, with the pause after it and what the store said.
@@ -673,7 +672,7 @@ void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error,
                               session.dropBrokenClient(kind, id, collection, *failure);
                               return;
                           }
-                          collection.connection.viewRead(ContinuousTimeSource::readClock());
+                          collection.connection.viewRead();
                           if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
                           if (!collection.serverSync || !collection.viewComplete()) return;
                           const bool online = eds().e_client_is_online(edsClient(collection.client.get())) != FALSE;
