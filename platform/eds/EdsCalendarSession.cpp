@@ -143,7 +143,8 @@ void EdsCalendarSession::useTimeZone(const std::string& zone) {
 
 // A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile
 // each calendar keeps how it was listed, and reads as being read, so that what was read of it is kept on
-// screen. Each departure counts as an end of its connection.
+// screen. Each departure counts as an end of each connection held or asked for; one that waits after an
+// end or a failure has nothing to end, as its backend's death was counted already.
 void EdsCalendarSession::registryLeft() {
     if (registry_) {
         leftDefaultCalendarID_ = defaultCalendarID();
@@ -158,8 +159,10 @@ void EdsCalendarSession::registryLeft() {
     // Connected again through the registry that answers.
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            endConnection(collection, keepsStoppingReason, true);
-            collection.reconnecting.stop();
+            if (collection.connection.stage() != EdsCalendarConnection::Stage::waiting) {
+                endConnection(collection, keepsStoppingReason, true);
+            }
+            collection.connection.stopWaiting();
             letGo(collection.source);
         }
     }
@@ -170,8 +173,8 @@ void EdsCalendarSession::registryLeft() {
     connectRegistry();
 }
 
-// Someone started the factory: the calendars and task lists that wait after one end in a row at most are
-// connected at once; one that keeps ending waits out its pause.
+// Someone started the factory: the calendars and task lists that wait after one end in a row at most, and
+// no failure, are connected at once; one that keeps ending, or failed, waits out its pause.
 void EdsCalendarSession::connectWaitingCollections() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
@@ -289,7 +292,6 @@ void EdsCalendarSession::followSources(Kind kind) {
 }
 
 void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
-    collection.reconnecting.stop();
     followServerSync(kind, collection);
     const std::uint64_t request = ++requests_;
     collection.connection.connect(request);
@@ -315,15 +317,17 @@ void EdsCalendarSession::followServerSync(Kind kind, Collection& collection) {
 void EdsCalendarSession::stopFollowingServerSync(Collection& collection) {
     if (collection.serverSync && collection.source) gio().disconnectAll(collection.source.get(), this);
     collection.serverSync.reset();
-    collection.syncRequest = 0;
 }
 
 void EdsCalendarSession::takeSyncStep(const std::string& id, Collection& calendar, EdsServerSync::Next next) {
     switch (next) {
-    case EdsServerSync::Next::askForSync:
+    case EdsServerSync::Next::askForSync: {
+        const std::uint64_t request = ++requests_;
+        calendar.connection.syncAsked(request);
         eds().e_client_refresh(edsClient(calendar.client.get()), cancellable_.get(), syncAnswered,
-                               new Pending{lifetime_.weak(), Kind::events, id, calendar.syncRequest = ++requests_});
+                               new Pending{lifetime_.weak(), Kind::events, id, request});
         return;
+    }
     case EdsServerSync::Next::readAgain:
         openView(Kind::events, id);
         return;
@@ -338,14 +342,14 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     const bool taken = eds().e_client_refresh_finish(edsClient(client), result, &error) != FALSE;
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::optional<std::string> failure;
-    if (!taken) failure = readFailureReason(error);
+    if (!taken) failure = readFailure(error).reason;
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
     const auto found = session->calendars_.find(pending->id);
-    if (found == session->calendars_.end() || found->second.syncRequest != pending->request) return;
+    if (found == session->calendars_.end() || !found->second.connection.awaitsSync(pending->request)) return;
     Collection& calendar = found->second;
-    calendar.syncRequest = 0;
+    calendar.connection.syncAnswered();
     if (calendar.serverSync) calendar.serverSync->syncAnswered(failure);
     session->changed(Kind::events);
 }
@@ -396,27 +400,29 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
 
 // The factory's clients and views live in its backends, which end with it: a request that failed after the
 // factory left (the library then may say only that the factory's name has no owner) ended with it.
-void EdsCalendarSession::requestFailed(const Pending& pending, Collection& collection, std::string reason,
-                                       bool unanswered) {
-    const bool factoryLeft = pending.factoryDepartures != factoryDepartures_;
-    dropBrokenClient(pending.kind, pending.id, collection, factoryLeft ? keepsStoppingReason : std::move(reason),
-                     unanswered || factoryLeft);
+void EdsCalendarSession::requestFailed(const Pending& pending, Collection& collection, EdsReadFailure failure) {
+    if (pending.factoryDepartures != factoryDepartures_) {
+        failure.reason = keepsStoppingReason;
+        failure.serviceLeft = true;
+    }
+    dropBrokenClient(pending.kind, pending.id, collection, std::move(failure));
 }
 
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
-EdsCollectionConnection::Retry EdsCalendarSession::endConnection(Collection& collection, std::string reason,
-                                                                 bool ended) {
+EdsCalendarConnection::Retry EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
     stopFollowingServerSync(collection);
     closeView(collection);
     dropClient(collection);
     return collection.connection.end(std::move(reason), ended);
 }
 
-// Each end and failure is one line of the log, with the pause after it.
-void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Collection& collection, std::string reason,
-                                          bool ended) {
-    const QString why = AppLogger::privateValue(QString::fromStdString(reason));
-    const EdsCollectionConnection::Retry retry = endConnection(collection, std::move(reason), ended);
+// Each end and failure is one line of the log, with the pause after it and what the store said.
+void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Collection& collection,
+                                          EdsReadFailure failure) {
+    const bool ended = failure.serviceLeft;
+    const QString why = AppLogger::privateValue(QString::fromStdString(
+        failure.storeMessage.empty() ? failure.reason : failure.reason + "; the store said: " + failure.storeMessage));
+    const EdsCalendarConnection::Retry retry = endConnection(collection, std::move(failure.reason), ended);
     AppLogger::sources().notice(
         QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
             .arg(kind == Kind::events ? QStringLiteral("calendar") : QStringLiteral("task list"),
@@ -424,11 +430,11 @@ void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Coll
                  ended ? QStringLiteral("ended") : QStringLiteral("failed"), why,
                  ended ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
             .arg(retry.pauseMs / 1000));
-    collection.reconnecting.start(context_, retry.pauseMs, [this, kind, id] {
+    collection.connection.waitOut(context_, retry.pauseMs, [this, kind, id] {
         Collections& held = collections(kind);
         const auto found = held.find(id);
         if (found != held.end() && found->second.source &&
-            found->second.connection.stage() == EdsCollectionConnection::Stage::waiting) {
+            found->second.connection.stage() == EdsCalendarConnection::Stage::waiting) {
             connectCollection(kind, id, found->second);
             changed(kind);
         }
@@ -444,7 +450,8 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
             session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
-        session.dropBrokenClient(kind, entry->first, entry->second, keepsStoppingReason, true);
+        session.dropBrokenClient(kind, entry->first, entry->second,
+                                 {.reason = keepsStoppingReason, .serviceLeft = true});
     });
 }
 
@@ -453,8 +460,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GError* error = nullptr;
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    std::string reason = client ? std::string() : readFailureReason(error);
-    const bool unanswered = serviceLeftUnanswered(error);
+    EdsReadFailure failure = client ? EdsReadFailure() : readFailure(error);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -465,7 +471,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
         return;
     }
     Collection& collection = found->second;
-    if (!client) return session->requestFailed(*pending, collection, std::move(reason), unanswered);
+    if (!client) return session->requestFailed(*pending, collection, std::move(failure));
     collection.connection.clientHeld();
     collection.client.reset(edsCalClient(client.release()));
     gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
@@ -567,8 +573,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     GError* error = nullptr;
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    std::string reason = made ? std::string() : readFailureReason(error);
-    const bool unanswered = serviceLeftUnanswered(error);
+    EdsReadFailure failure = made ? EdsReadFailure() : readFailure(error);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -581,7 +586,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     }
     Collection& collection = found->second;
     if (!view) {
-        session->requestFailed(*pending, collection, std::move(reason), unanswered);
+        session->requestFailed(*pending, collection, std::move(failure));
         return;
     }
     EdsCalendarSession* self = session;
@@ -658,14 +663,13 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
 
 // A view that ends in an error has not given all it held.
 void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
-    std::optional<std::string> failure;
-    if (error != nullptr) failure = readFailureReason(error);
-    const bool ended = serviceLeftUnanswered(error);
+    std::optional<EdsReadFailure> failure;
+    if (error != nullptr) failure = readFailure(error);
     changeThroughView(view, data,
-                      [failure = std::move(failure), ended](EdsCalendarSession& session, Kind kind,
-                                                            const std::string& id, Collection& collection) {
+                      [failure = std::move(failure)](EdsCalendarSession& session, Kind kind, const std::string& id,
+                                                     Collection& collection) {
                           if (failure) {
-                              session.dropBrokenClient(kind, id, collection, *failure, ended);
+                              session.dropBrokenClient(kind, id, collection, *failure);
                               return;
                           }
                           collection.connection.viewRead();

@@ -15,10 +15,11 @@
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/time/WallInstant.h"
 #include "platform/eds/CalendarStoreClient.h"
+#include "platform/eds/EdsCalendarConnection.h"
 #include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsCalendarSnapshot.h"
-#include "platform/eds/EdsCollectionConnection.h"
 #include "platform/eds/EdsEventLists.h"
+#include "platform/eds/EdsReadFailure.h"
 #include "platform/eds/EdsReconnectPause.h"
 #include "platform/eds/EdsRegistryClient.h"
 #include "platform/eds/EdsServerSync.h"
@@ -29,7 +30,7 @@ namespace nimbrel {
 
 // The program's connection to the desktop's calendar store, on a GLib thread of its own (made, used and
 // destroyed there): the enabled event calendars and task lists of the source registry, a client and a view
-// of each, connected as `EdsCollectionConnection` says, the occurrences of an event calendar
+// of each, connected as `EdsCalendarConnection` says, the occurrences of an event calendar
 // (`EdsCalendarOccurrences`) and the objects of a task list. It follows the store's services
 // (`EdsRegistryClient`) and starts them itself, as it is often their only client, and hands on a snapshot
 // of the side that changed in a turn of its loop (docs/platform.md, "The calendar store over Evolution
@@ -81,9 +82,7 @@ private:
         GObjectPointer<ESource> source;
         GObjectPointer<ECalClient> client;
         GObjectPointer<ECalClientView> view;
-        EdsCollectionConnection connection;
-        // Connects it again once its pause has passed.
-        GLibTimeout reconnecting;
+        EdsCalendarConnection connection;
         // Of an event calendar while its registry is away: how it was listed when it left.
         std::optional<CalendarStoreCalendar> described;
         // Of a task list: its objects in the view, by identifier and changed occurrence.
@@ -93,10 +92,8 @@ private:
         // Of an event calendar kept as a copy of a server's, from the request for its client on: how far the
         // copy has been brought up to date since.
         std::optional<EdsServerSync> serverSync;
-        // The request for a sync not yet answered; 0 when none is.
-        std::uint64_t syncRequest = 0;
 
-        bool viewComplete() const { return connection.stage() == EdsCollectionConnection::Stage::read; }
+        bool viewComplete() const { return connection.stage() == EdsCalendarConnection::Stage::read; }
         // Being connected or read, or its copy of a server's has not been brought up to date and read since.
         bool reading() const { return connection.reading() || (viewComplete() && serverSync && serverSync->reading()); }
         // Why the copy of a server's that its view passed on could not be brought up to date, while it is
@@ -156,13 +153,13 @@ private:
     void dropClient(Collection& collection);
     // The collection holds nothing of its client and view from now on: its connection `ended` (its service
     // left it), or failed, for `reason`.
-    EdsCollectionConnection::Retry endConnection(Collection& collection, std::string reason, bool ended);
-    // The client or view asked for by `pending` could not be had, for `reason`; its connection ended when
-    // the service left it `unanswered` or the calendar factory left since it was asked.
-    void requestFailed(const Pending& pending, Collection& collection, std::string reason, bool unanswered);
-    // The collection's client failed it (its connection ended or failed for `reason`): it holds nothing and
-    // is connected again after its pause.
-    void dropBrokenClient(Kind kind, const std::string& id, Collection& collection, std::string reason, bool ended);
+    EdsCalendarConnection::Retry endConnection(Collection& collection, std::string reason, bool ended);
+    // The client or view asked for by `pending` could not be had, for `failure`; its connection ended when
+    // the service left it unanswered or the calendar factory left since it was asked.
+    void requestFailed(const Pending& pending, Collection& collection, EdsReadFailure failure);
+    // The collection's client failed it (its connection ended, when its service left, or failed, for
+    // `failure`): it holds nothing and is connected again after its pause.
+    void dropBrokenClient(Kind kind, const std::string& id, Collection& collection, EdsReadFailure failure);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);

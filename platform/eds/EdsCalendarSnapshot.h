@@ -42,7 +42,7 @@ struct EdsCalendarSnapshot {
     bool reading = false;
     // The calendars whose occurrences of the window are not all held: each with why it could not be opened
     // or read, or none while it is being connected or read (or waits to be connected again after its
-    // connection ended: its backend or registry left, at most twice in a row).
+    // connection ended: its backend or registry left, at most twice since it was last read whole).
     std::map<std::string, std::optional<std::string>> unread{};
     // The calendars read from the store's copy of their server's, which it could not bring up to date (it
     // could not reach the server): their occurrences may be out of date.

@@ -39,30 +39,48 @@ std::optional<std::string> edsStoreMessage(const GError* error) {
     return OutsideText::bounded(message);
 }
 
+// The program's own phrase for the error, when it has one.
+std::optional<std::string> edsPlainReason(const GError* error) {
+    if (error == nullptr || edsNamesAnEndedConnection(error)) return "the calendar service did not answer";
+    // The factory has no backend for the calendar's kind.
+    if (error->domain == g_quark_try_string("g-io-error-quark") && error->code == G_IO_ERROR_NOT_SUPPORTED) {
+        return "this kind of calendar is not supported by the installed calendar service";
+    }
+    if (!edsBusError(error)) return std::nullopt;
+    // The bus's own errors: the service's name was not offered, or its process could not be run.
+    switch (error->code) {
+    case G_DBUS_ERROR_SERVICE_UNKNOWN:
+    case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+    case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+    case G_DBUS_ERROR_SPAWN_FORK_FAILED:
+    case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
+    case G_DBUS_ERROR_SPAWN_CHILD_SIGNALED:
+    case G_DBUS_ERROR_SPAWN_FAILED:
+    case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
+    case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+    case G_DBUS_ERROR_SPAWN_PERMISSIONS_INVALID:
+    case G_DBUS_ERROR_SPAWN_FILE_INVALID:
+        return "the calendar service could not be started";
+    default:
+        return "the calendar service did not answer";
+    }
+}
+
+bool edsServiceLeftUnanswered(const GError* error) {
+    return (edsBusError(error) && error->code == G_DBUS_ERROR_NO_REPLY) || edsNamesAnEndedConnection(error);
+}
+
 }  // namespace
 
-std::string readFailureReason(const GError* error) {
-    if (error == nullptr || edsNamesAnEndedConnection(error)) return "the calendar service did not answer";
-    // The bus's own errors: the service's name was not offered, or its process could not be run.
-    if (edsBusError(error)) {
-        switch (error->code) {
-        case G_DBUS_ERROR_SERVICE_UNKNOWN:
-        case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
-        case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
-        case G_DBUS_ERROR_SPAWN_FORK_FAILED:
-        case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
-        case G_DBUS_ERROR_SPAWN_CHILD_SIGNALED:
-        case G_DBUS_ERROR_SPAWN_FAILED:
-        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
-        case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
-        case G_DBUS_ERROR_SPAWN_PERMISSIONS_INVALID:
-        case G_DBUS_ERROR_SPAWN_FILE_INVALID:
-            return "the calendar service could not be started";
-        default:
-            return "the calendar service did not answer";
-        }
+EdsReadFailure readFailure(const GError* error) {
+    const bool serviceLeft = edsServiceLeftUnanswered(error);
+    if (std::optional<std::string> plain = edsPlainReason(error)) {
+        const bool said = error != nullptr && error->message != nullptr;
+        return {.reason = std::move(*plain),
+                .storeMessage = said ? OutsideText::bounded(error->message) : std::string(),
+                .serviceLeft = serviceLeft};
     }
-    return edsStoreMessage(error).value_or("the calendar store gave no reason");
+    return {.reason = edsStoreMessage(error).value_or("the calendar store gave no reason"), .serviceLeft = serviceLeft};
 }
 
 std::string unreachableReason(ESourceCredentialsReason reason, const GError* error) {
@@ -71,10 +89,6 @@ std::string unreachableReason(ESourceCredentialsReason reason, const GError* err
         return "its server asks to sign in";
     }
     return "its server could not be reached";
-}
-
-bool serviceLeftUnanswered(const GError* error) {
-    return (edsBusError(error) && error->code == G_DBUS_ERROR_NO_REPLY) || edsNamesAnEndedConnection(error);
 }
 
 }  // namespace nimbrel

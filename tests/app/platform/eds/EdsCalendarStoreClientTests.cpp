@@ -578,6 +578,56 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     store->retireCalendar(large);
 }
 
+// The calendar's backend dies as soon as each read of it ends, and someone else starts the factory again at
+// once. It never stays up long enough to have recovered, so its ends count on in a row and its pause grows,
+// while it is read whole each time: it never reads as unreadable, and its day stays on show. The store's
+// registry leaves while the calendar waits out its fourth pause: that ends nothing more, so the end after
+// its next read is its fifth in a row.
+TEST_F(EdsCalendarStoreClientTest, ConnectsACalendarWhoseBackendDiesAfterEachReadAfterGrowingPauses) {
+    const std::string brittle = store->addCalendar("Brittle", "#aa6622");
+    store->addEvent(brittle, vevent("beat", "Beat", "20300612T180000Z", "20300612T183000Z"));
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Brittle");
+    ASSERT_TRUE(run.waitForUpcoming({{"Beat", edsAt(18)}}));
+
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    // The calendar's list that the client holds once it has read it whole: each read of it anew makes another
+    // (held here, it is not let go of, so no later one is made where it was).
+    const auto heldList = [&]() -> std::optional<CalendarEventList> {
+        for (const CalendarEventList& list : client->connection()->calendars().events) {
+            if (list.calendarID() == brittle) return list;
+        }
+        return std::nullopt;
+    };
+    std::optional<CalendarEventList> read = heldList();
+    ASSERT_TRUE(read.has_value());
+    const std::size_t shownBefore = run.shown.size();
+    for (std::size_t end = 1; end <= 5; ++end) {
+        if (end > 1) {
+            ASSERT_TRUE(processEventsUntil(
+                [&] {
+                    const std::optional<CalendarEventList> now = heldList();
+                    return now && now->making() != read->making();
+                },
+                edsStoreDeadlineMs))
+                << end;
+            read = heldList();
+        }
+        store->stopServices({"Calendar"});
+        store->startService(EdsTestStore::factoryName);
+        if (end != 4) continue;
+        ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, brittle).size() >= 4; }, edsStoreDeadlineMs));
+        store->stopServices({"Sources5"});
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, brittle).size() >= 5; }, edsStoreDeadlineMs));
+    EXPECT_EQ(pausesLogged(log, brittle), (std::vector<std::string>{"1 s", "2 s", "4 s", "8 s", "16 s"}));
+    EXPECT_FALSE(run.showedUnreadable(shownBefore));
+    EXPECT_FALSE(run.showedFewerThan(1, shownBefore));
+    store->startServices();
+    store->retireCalendar(brittle);
+}
+
 // The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
 // calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one. Then it
 // ends twice in a row, the second time as soon as the client has started it anew (while it opens the
@@ -727,6 +777,45 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     std::filesystem::remove(folder);
     store->retireCalendar(folded);
     store->retireCalendar(steady);
+}
+
+// A calendar of a kind that no backend of the installed store serves: the source says so in plain words,
+// and the log keeps the store's own message. It is opened again after its own pauses only, however soon
+// the factory comes back on the bus.
+TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedAndWaitsOutItsPauses) {
+    const std::string sturdy = store->addCalendar("Sturdy", "#22aa66");
+    store->addEvent(sturdy, vevent("lunch", "Lunch", "20300612T120000Z", "20300612T123000Z"));
+    const std::string broken = store->addUnsupportedCalendar("Broken");
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
+                                                sharedConnectionName(), {"OpenCalendar"});
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Sturdy");
+    const CalendarHub& hub = run.source->hub();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty(); },
+        edsStoreDeadlineMs));
+    EXPECT_EQ(hub.readFailure().value(),
+              std::optional<std::string>("Broken: this kind of calendar is not supported by the installed calendar "
+                                         "service"));
+    const std::vector<testing_support::LogLine> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const testing_support::LogLine& line) {
+        return line.message.starts_with("calendar store: calendar " + broken + " failed (") &&
+               line.message.find("Backend factory for source") != std::string::npos;
+    }));
+
+    // Its fourth failure: it waits eight seconds, while the factory ends and someone starts it again.
+    ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, broken).size() >= 4; }, edsStoreDeadlineMs));
+    store->stopServices({"Calendar"});
+    store->startService(EdsTestStore::factoryName);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return openings.calls("OpenCalendar", broken).size() >= 5; }, edsStoreDeadlineMs));
+    const auto attempts = openings.calls("OpenCalendar", broken);
+    EXPECT_GE(attempts[4] - attempts[3], std::chrono::seconds(8));
+    EXPECT_EQ(pausesLogged(log, broken).at(3), "8 s");
+    store->retireCalendar(broken);
+    store->retireCalendar(sturdy);
 }
 
 // A calendar on the web, which the store keeps a copy of and brings up to date from its server in the
@@ -1012,13 +1101,11 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
                 kill(process, SIGKILL);
             }
         });
-    const auto endFactory = [&] {
-        store->stopServices({"Calendar"});
-        store->startService(EdsTestStore::factoryName);
-    };
     const auto failures = [&] { return client->eventsRead({flaky}).failures; };
-    // Ended while read, then at each of the next three openings; the fourth is let be.
-    endFactory();
+    // Ended while read, then by the hook at each of the next three openings; the fourth is let be. Each time
+    // someone else starts it again as soon as it has left the bus.
+    store->stopServices({"Calendar"});
+    store->startService(EdsTestStore::factoryName);
     std::vector<std::chrono::steady_clock::time_point> opened;
     for (std::size_t opening = 1; opening <= 4; ++opening) {
         ASSERT_TRUE(processEventsUntil([&] { return openings.calls("OpenCalendar", flaky).size() >= opening; },
@@ -1026,7 +1113,10 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
             << opening;
         opened.push_back(openings.calls("OpenCalendar", flaky)[opening - 1]);
         if (opening == 4) break;
-        endFactory();
+        ASSERT_TRUE(processEventsUntil([&] { return openings.departures(EdsTestStore::factoryName) > opening; },
+                                       edsStoreDeadlineMs))
+            << opening;
+        store->startService(EdsTestStore::factoryName);
         // Its third end: it reads so.
         if (opening == 2) {
             ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));

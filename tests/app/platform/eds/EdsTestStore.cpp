@@ -267,6 +267,10 @@ std::string EdsTestStore::addWebCalendar(const std::string& title, const std::st
     });
 }
 
+std::string EdsTestStore::addUnsupportedCalendar(const std::string& title) {
+    return addCalendar(title, "#777777", "local-stub", "unsupported", [](ESource*) {});
+}
+
 std::string EdsTestStore::addCalendar(const std::string& title, const std::string& color, const char* parent,
                                       const char* backend, const std::function<void(ESource*)>& configure) {
     GError* error = nullptr;

@@ -50,6 +50,9 @@ public:
     // Adds an enabled event calendar that the store reads from `url` (an iCalendar file on the web) and
     // keeps a copy of; answers its identifier.
     std::string addWebCalendar(const std::string& title, const std::string& url);
+    // Adds an enabled event calendar of a kind that no backend of the installed store serves; answers its
+    // identifier.
+    std::string addUnsupportedCalendar(const std::string& title);
     // Writes the event (a VEVENT in iCalendar text) into the calendar; answers its identifier.
     std::string addEvent(const std::string& calendarID, const std::string& event);
     // Writes the event into the file of the calendar (kept on this computer) itself, as another program

@@ -96,6 +96,12 @@ std::vector<std::chrono::steady_clock::time_point> ServiceStartWatch::calls(cons
     return heard;
 }
 
+unsigned ServiceStartWatch::departures(const std::string& name) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = departures_.find(name);
+    return found == departures_.end() ? 0 : found->second;
+}
+
 bool ServiceStartWatch::heardIdAsked() const {
     const std::lock_guard lock(mutex_);
     return idAsked_;

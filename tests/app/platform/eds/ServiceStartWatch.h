@@ -50,6 +50,8 @@ public:
     // first (the factory's OpenCalendar of one calendar), in the bus's order.
     std::vector<std::chrono::steady_clock::time_point> calls(const std::string& member,
                                                              const std::string& argument) const;
+    // How many times the name followed has lost its owner since the watch began.
+    unsigned departures(const std::string& name) const;
     // Each of them as "service member (owned: names)", for a test's message.
     std::string describe() const;
     // Whether the monitor has heard the connection ask the bus for its id (GetId), which a test asks after
