@@ -50,8 +50,10 @@ private:
         std::size_t overlapping = 0;
     };
     static Made make(const Calendar& calendar, const Window& window);
-    // The lists cut to the bound on the window.
-    std::vector<CalendarEventList> cut(const std::vector<Calendar>& calendars);
+    // How many of each calendar's occurrences are kept under the bound on the window, in the order of
+    // `calendars`: the count of the occurrences that start first, over the starts each calendar shows; none
+    // when they are not more than the bound.
+    std::vector<std::size_t> cut(const std::vector<Calendar>& calendars);
 
     std::optional<Window> window_;
     std::map<std::string, Made> made_;
