@@ -34,14 +34,40 @@ std::size_t startingAt(const std::vector<CalendarStoreEvent>& events, double sta
 
 }  // namespace
 
+std::optional<EdsCalendarOccurrences::ObjectKey> EdsCalendarOccurrences::keyOf(ICalComponent* object) {
+    const char* uid = eds().i_cal_component_get_uid(object);
+    // An identifier longer than any text the program keeps is refused with its object.
+    if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) return std::nullopt;
+    return ObjectKey{uid, objectRecurrenceKey(object)};
+}
+
 void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window) {
     for (GObjectPointer<ICalComponent>& object : objects) {
-        const char* uid = eds().i_cal_component_get_uid(object.get());
-        // An identifier longer than any text the program keeps is refused with its object.
-        if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
-        ObjectKey key{uid, objectRecurrenceKey(object.get())};
-        put(std::move(key), std::move(object), window);
+        std::optional<ObjectKey> key = keyOf(object.get());
+        if (!key) continue;
+        if (completeBefore_) changedSince_.insert(*key);
+        put(std::move(*key), std::move(object), window);
     }
+}
+
+WallInstant EdsCalendarOccurrences::readLeftOut() {
+    completeBefore_ = completeBefore_ ? std::min(*completeBefore_, *latestStart_) : *latestStart_;
+    latestStart_.reset();
+    changedSince_.clear();
+    removedSince_.clear();
+    return *completeBefore_;
+}
+
+void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponent>> objects,
+                                         const EdsEventWindow& window) {
+    for (GObjectPointer<ICalComponent>& object : objects) {
+        std::optional<ObjectKey> key = keyOf(object.get());
+        if (!key || changedSince_.contains(*key) || removedSince_.contains(key->first)) continue;
+        put(std::move(*key), std::move(object), window);
+    }
+    completeBefore_.reset();
+    changedSince_.clear();
+    removedSince_.clear();
 }
 
 void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window) {
@@ -162,6 +188,13 @@ void EdsCalendarOccurrences::trim() {
 
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
     for (const auto& [uid, recurrence] : keys) {
+        if (completeBefore_) {
+            if (recurrence.empty()) {
+                removedSince_.insert(uid);
+            } else {
+                changedSince_.insert({uid, recurrence});
+            }
+        }
         if (!recurrence.empty()) {
             if (const auto entry = held_.find({uid, recurrence}); entry != held_.end()) erase(entry);
             continue;
@@ -229,6 +262,9 @@ void EdsCalendarOccurrences::clear() {
     replaced_.clear();
     shown_ = 0;
     latestStart_.reset();
+    completeBefore_.reset();
+    changedSince_.clear();
+    removedSince_.clear();
 }
 
 }  // namespace nimbrel

@@ -25,10 +25,11 @@ namespace nimbrel {
 // counted. Bounded: of all the occurrences it shows the `maximumOccurrences` that start first, whatever
 // order the objects come in or change in (the latest held go first, one at a time, each object's latest
 // known); once some were left out, no later one is read, and when fewer are held again (an object removed
-// or changed, the moment read from passed) the calendar is to be read again (`leftOutMayReturn`), as the
-// objects left out are not kept. At most `maximumObjects` objects, twice as many as occurrences, so that
-// only changed occurrences standing in for one outside the window can fill them: an object beyond them is
-// left out. Used on the store session's thread.
+// or changed, the moment read from passed) what was left out is to be read again from the store
+// (`leftOutMayReturn`), as the objects left out are not kept: those of its objects that occur from the
+// latest start held on, while every occurrence held that starts earlier is known to be one to show. At most
+// `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences standing in for one outside
+// the window can fill them: an object beyond them is left out. Used on the store session's thread.
 class EdsCalendarOccurrences {
 public:
     static constexpr std::size_t maximumOccurrences = EarliestOccurrences::maximumPerWindow;
@@ -46,6 +47,16 @@ public:
     // Some occurrences were left out for the bound, and fewer than it are held: those left out may be among
     // the first, and only the store holds their objects.
     bool leftOutMayReturn() const { return latestStart_ && shown_ < maximumOccurrences; }
+    // Reads again what was left out, once it may return: answers the moment from which the store is to be
+    // asked for the objects that occur, every occurrence that starts earlier being held (`completeBefore`).
+    // Until `leftOutRead` an object changed is read whole, as nothing more is left out until the bound is
+    // reached again.
+    WallInstant readLeftOut();
+    // The store's answer: its objects that occur from that moment on. Each is read, but for those changed
+    // or removed since `readLeftOut`, of which what the view gave since is the later.
+    void leftOutRead(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window);
+    // While what was left out is read again: every occurrence that starts before it is held.
+    std::optional<WallInstant> completeBefore() const { return completeBefore_; }
     // The start of the earliest last occurrence of an event cut short, or of the latest occurrence held once
     // some were left out for the bound; none when nothing was cut.
     std::optional<WallInstant> nextCut() const;
@@ -78,6 +89,8 @@ private:
     // in for (seconds since the reference date).
     using Replaced = std::pair<std::string, double>;
 
+    // The key of the store's object; none for one refused.
+    static std::optional<ObjectKey> keyOf(ICalComponent* object);
     void put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window);
     void erase(Entries::iterator entry);
     // Takes the object's occurrences out of the count and the latest, and a changed occurrence's stand-in,
@@ -106,6 +119,11 @@ private:
     // Once occurrences were left out for the bound: the latest start held. None left out starts earlier,
     // and none held later.
     std::optional<WallInstant> latestStart_;
+    // While what was left out is read again: the start before which every occurrence is held, the objects
+    // changed or removed since, and the events removed with all their objects since.
+    std::optional<WallInstant> completeBefore_;
+    std::set<ObjectKey> changedSince_;
+    std::set<std::string> removedSince_;
 };
 
 }  // namespace nimbrel

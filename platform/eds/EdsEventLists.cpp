@@ -20,8 +20,10 @@ EdsEventLists::Made EdsEventLists::make(const Calendar& calendar, const Window& 
     EarliestOccurrences found;
     calendar.occurrences->collect(found);
     Made made{.held = CalendarEventList(calendar.id, std::move(found).take())};
-    const double end = dateOfWallInstant(window.second).secondsSinceReferenceDate;
-    made.overlapping = static_cast<std::size_t>(
+    // Of a calendar whose left out occurrences are read again, only those known to be all are handed on.
+    const WallInstant before = std::min(window.second, calendar.occurrences->completeBefore().value_or(window.second));
+    const double end = dateOfWallInstant(before).secondsSinceReferenceDate;
+    made.handedOn = static_cast<std::size_t>(
         std::find_if(made.held.begin(), made.held.end(),
                      [end](const CalendarStoreEvent& event) { return !(startOf(event) < end); }) -
         made.held.begin());
@@ -57,8 +59,8 @@ std::vector<CalendarEventList> EdsEventLists::lists(const std::vector<Calendar>&
     for (std::size_t index = 0; index < calendars.size(); ++index) {
         const auto found = made_.find(calendars[index].id);
         if (found == made_.end()) continue;
-        const std::size_t kept = keptOf.empty() ? found->second.overlapping
-                                                : std::min(keptOf[index], found->second.overlapping);
+        const std::size_t kept = keptOf.empty() ? found->second.handedOn
+                                                : std::min(keptOf[index], found->second.handedOn);
         if (kept > 0) lists.push_back(found->second.held.first(kept));
     }
     return lists;

@@ -141,14 +141,33 @@ TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndC
     ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
     EXPECT_FALSE(occurrences.leftOutMayReturn());
 
-    // A removal makes room for those left out, which only the store holds; the calendar read again from the
-    // store then keeps the first of what is left.
+    // A removal makes room for those left out, which only the store holds: it is asked for the objects that
+    // occur from the latest start held on, every occurrence that starts earlier being held meanwhile. Its
+    // answer, of the objects as they were when it was asked, leaves alone those the view changed or removed
+    // since; then the first of what is left are kept.
     std::erase_if(objects, [](const auto& object) { return object.first == "series-0" || object.first == "soon"; });
     occurrences.remove({{"series-0", ""}, {"soon", ""}});
     EXPECT_TRUE(occurrences.leftOutMayReturn());
-    occurrences.clear();
-    change(occurrences, objects);
+    const std::time_t from = timeOfWallInstant(occurrences.readLeftOut());
+    EXPECT_EQ(occurrences.completeBefore(), WallInstant::fromEpoch(Duration::seconds(from)));
+    const std::vector<std::pair<std::string, std::string>> asked = objects;
+    const auto moved =
+        std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object.first == "series-5"; });
+    moved->second = seriesLines(60);
+    change(occurrences, {*moved});
+    std::erase_if(objects, [](const auto& object) { return object.first == "series-7"; });
+    occurrences.remove({{"series-7", ""}});
+    const auto before = [from](testing_support::EdsSpans spans) {
+        std::erase_if(spans, [from](const auto& span) { return span.first >= from; });
+        return spans;
+    };
+    ASSERT_EQ(before(testing_support::edsSpansOf(collected(occurrences))), before(firstOfAll()));
+    std::vector<GObjectPointer<ICalComponent>> answer;
+    for (const auto& [uid, lines] : asked)
+        answer.push_back(edsEventObject(uid, lines));
+    occurrences.leftOutRead(std::move(answer), window);
     ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
+    EXPECT_FALSE(occurrences.completeBefore().has_value());
     EXPECT_FALSE(occurrences.leftOutMayReturn());
 
     // So does the source reading from past the latest start held, the next moment to read again from: the

@@ -198,6 +198,25 @@ TEST(EdsEventListsTest, CountsWhatIsShownWhereChangedOccurrencesStandIn) {
     }
 }
 
+// A calendar over the bound from which a series is removed reads again from the store what it left out:
+// meanwhile only what starts before the latest start it held is handed on, all of which it holds, though a
+// series changed since is held whole.
+TEST(EdsEventListsTest, HandsOnOfACalendarReadingWhatItLeftOutOnlyWhatStartsBeforeThen) {
+    std::map<std::string, HeldCalendar> held;
+    addSeries(held["full"], "full", "20300612T1200", 11, 1'000);
+    held["full"].occurrences.remove({{seriesUid("full", "20300612T1200", 0), ""}});
+    ASSERT_TRUE(held["full"].occurrences.leftOutMayReturn());
+    const double from = dateOfWallInstant(held["full"].occurrences.readLeftOut()).secondsSinceReferenceDate;
+    addSeries(held["full"], "full", "20300613T0200", 1, 1'000);
+    std::vector<CalendarStoreEvent> before;
+    held["full"].occurrences.forEach([&](const CalendarStoreEvent& event) {
+        if (event.startDate.secondsSinceReferenceDate < from) before.push_back(event);
+    });
+    ASSERT_LT(before.size(), held["full"].occurrences.size());
+    EdsEventLists lists;
+    EXPECT_EQ(sorted(testing_support::joined(lists.lists(calendarsOf(held), twoDays))), sorted(before));
+}
+
 // A calendar's list is made once and handed on again until it changes; another calendar's change, or its
 // own reading, leaves it be; a new window makes every list anew.
 TEST(EdsEventListsTest, MakesACalendarsListAnewOnlyAfterItChanged) {
