@@ -21,15 +21,15 @@ namespace nimbrel {
 // objects in the window (not the objects themselves), so that a change costs the work of the objects it
 // names, whatever the calendar holds. An event cut short by its bound keeps its object, to be read again
 // from a later moment; an event with no occurrence in the window is not kept. A changed occurrence stands
-// in for the occurrence of its series that starts at its recurrence instant, which is then not shown, nor
-// counted. Bounded: of all the occurrences it shows the `maximumOccurrences` that start first, whatever
+// in for the occurrence of its series that starts at its recurrence instant, which is then neither shown
+// nor counted. Bounded: of all the occurrences it shows the `maximumOccurrences` that start first, whatever
 // order the objects come in or change in (the latest held go first, one at a time, each object's latest
-// known); once some were left out, no later one is read, and when fewer are held again (an object removed
-// or changed, the moment read from passed) what was left out is to be read again from the store
-// (`leftOutMayReturn`), as the objects left out are not kept: those of its objects that occur from the
-// latest start held on, while every occurrence held that starts earlier is known to be one to show. At most
-// `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences standing in for one outside
-// the window can fill them: an object beyond them is left out. Used on the store session's thread.
+// known); once some were left out, no later one is read. The objects left out are not kept: when fewer
+// are held again (an object removed or changed, the moment read from passed), the store is asked for those
+// that occur from the latest start held on (`leftOutMayReturn`), every occurrence that starts earlier being
+// held. At most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences
+// standing in for one outside the window can fill them: an object beyond them is left out. Used on the
+// store session's thread.
 class EdsCalendarOccurrences {
 public:
     static constexpr std::size_t maximumOccurrences = EarliestOccurrences::maximumPerWindow;
