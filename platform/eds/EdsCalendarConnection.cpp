@@ -48,6 +48,7 @@ void EdsCalendarConnection::openView(std::uint64_t request) {
 }
 
 void EdsCalendarConnection::viewClosed() {
+    leftOutRequest_ = 0;
     if (stage_ == Stage::viewing || stage_ == Stage::read) clientHeld();
 }
 
@@ -67,6 +68,7 @@ EdsCalendarConnection::Retry EdsCalendarConnection::end(std::string reason, bool
     stage_ = Stage::waiting;
     request_ = 0;
     syncRequest_ = 0;
+    leftOutRequest_ = 0;
     if (serviceLeft) {
         ++endsInARow_;
         ++endsBeforeRead_;

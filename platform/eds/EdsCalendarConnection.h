@@ -81,6 +81,12 @@ public:
     void syncAsked(std::uint64_t request) { syncRequest_ = request; }
     bool awaitsSync(std::uint64_t request) const { return syncRequest_ != 0 && syncRequest_ == request; }
     void syncAnswered() { syncRequest_ = 0; }
+    // The objects of its event calendar that occur where occurrences were left out for the bound are asked
+    // for by the request numbered `request`, while its view stays; whether the answer to `request` is the
+    // one it waits for; that answer came. A view closed, or an end, awaits it no more.
+    void leftOutAsked(std::uint64_t request) { leftOutRequest_ = request; }
+    bool awaitsLeftOut(std::uint64_t request) const { return leftOutRequest_ != 0 && leftOutRequest_ == request; }
+    void leftOutAnswered() { leftOutRequest_ = 0; }
     // It ended (`serviceLeft`), or failed, for `reason` at `now`: it holds no client from now on, and awaits
     // no sync's answer.
     Retry end(std::string reason, bool serviceLeft, MonotonicInstant now = ContinuousTimeSource::readClock());
@@ -91,9 +97,11 @@ public:
 
 private:
     Stage stage_ = Stage::waiting;
-    // The request for its client or view that it waits for, and the one for a sync; 0 for none.
+    // The request for its client or view that it waits for, the one for a sync and the one for what its
+    // view left out; 0 for none.
     std::uint64_t request_ = 0;
     std::uint64_t syncRequest_ = 0;
+    std::uint64_t leftOutRequest_ = 0;
     // Ends since it last recovered, and since its view last passed on all it held.
     unsigned endsInARow_ = 0;
     unsigned endsBeforeRead_ = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "core/text/OutsideText.h"
@@ -18,16 +19,55 @@ WallInstant edsInstantOf(Date date) {
     return WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate).value_or(WallInstant{});
 }
 
+double startOf(const CalendarStoreEvent& event) {
+    return event.startDate.secondsSinceReferenceDate;
+}
+
+// How many of the occurrences, in order of their starts, start at `start`.
+std::size_t startingAt(const std::vector<CalendarStoreEvent>& events, double start) {
+    const auto first = std::partition_point(
+        events.begin(), events.end(), [start](const CalendarStoreEvent& event) { return startOf(event) < start; });
+    const auto last = std::partition_point(
+        first, events.end(), [start](const CalendarStoreEvent& event) { return startOf(event) == start; });
+    return static_cast<std::size_t>(last - first);
+}
+
 }  // namespace
+
+std::optional<EdsCalendarOccurrences::ObjectKey> EdsCalendarOccurrences::keyOf(ICalComponent* object) {
+    const char* uid = eds().i_cal_component_get_uid(object);
+    // An identifier longer than any text the program keeps is refused with its object.
+    if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) return std::nullopt;
+    return ObjectKey{uid, objectRecurrenceKey(object)};
+}
 
 void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window) {
     for (GObjectPointer<ICalComponent>& object : objects) {
-        const char* uid = eds().i_cal_component_get_uid(object.get());
-        // An identifier longer than any text the program keeps is refused with its object.
-        if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
-        ObjectKey key{uid, objectRecurrenceKey(object.get())};
-        put(std::move(key), std::move(object), window);
+        std::optional<ObjectKey> key = keyOf(object.get());
+        if (!key) continue;
+        if (completeBefore_) changedSince_.insert(*key);
+        put(std::move(*key), std::move(object), window);
     }
+}
+
+WallInstant EdsCalendarOccurrences::readLeftOut() {
+    completeBefore_ = completeBefore_ ? std::min(*completeBefore_, *latestStart_) : *latestStart_;
+    latestStart_.reset();
+    changedSince_.clear();
+    removedSince_.clear();
+    return *completeBefore_;
+}
+
+void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponent>> objects,
+                                         const EdsEventWindow& window) {
+    for (GObjectPointer<ICalComponent>& object : objects) {
+        std::optional<ObjectKey> key = keyOf(object.get());
+        if (!key || changedSince_.contains(*key) || removedSince_.contains(key->first)) continue;
+        put(std::move(*key), std::move(object), window);
+    }
+    completeBefore_.reset();
+    changedSince_.clear();
+    removedSince_.clear();
 }
 
 void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window) {
@@ -53,6 +93,7 @@ void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> ob
     };
     std::vector<CalendarStoreEvent>& events = held.read.events;
     if (!std::is_sorted(events.begin(), events.end(), earlier)) std::stable_sort(events.begin(), events.end(), earlier);
+    countReplaced(entry);
     count(entry);
     trim();
 }
@@ -68,27 +109,71 @@ bool EdsCalendarOccurrences::LatestOrder::operator()(const Latest& one, const La
 }
 
 void EdsCalendarOccurrences::uncount(Entries::iterator entry) {
-    const std::vector<CalendarStoreEvent>& events = entry->second.read.events;
-    if (events.empty()) return;
-    occurrences_ -= events.size();
-    latest_.erase({edsInstantOf(events.back().startDate), entry});
+    const auto& [key, held] = *entry;
+    const std::vector<CalendarStoreEvent>& events = held.read.events;
+    shown_ -= events.size() - held.replaced;
+    if (!events.empty()) latest_.erase({edsInstantOf(events.back().startDate), entry});
+    if (!key.second.empty() && held.read.replaces)
+        standDown({key.first, held.read.replaces->secondsSinceReferenceDate});
 }
 
 void EdsCalendarOccurrences::count(Entries::iterator entry) {
-    const std::vector<CalendarStoreEvent>& events = entry->second.read.events;
-    if (events.empty()) return;
-    occurrences_ += events.size();
-    latest_.insert({edsInstantOf(events.back().startDate), entry});
+    const auto& [key, held] = *entry;
+    const std::vector<CalendarStoreEvent>& events = held.read.events;
+    shown_ += events.size() - held.replaced;
+    if (!events.empty()) latest_.insert({edsInstantOf(events.back().startDate), entry});
+    if (!key.second.empty() && held.read.replaces) standIn({key.first, held.read.replaces->secondsSinceReferenceDate});
+}
+
+void EdsCalendarOccurrences::countReplaced(Entries::iterator entry) {
+    Held& held = entry->second;
+    held.replaced = 0;
+    if (!entry->first.second.empty()) return;
+    for (const double start : replacedStarts(entry->first.first)) {
+        held.replaced += startingAt(held.read.events, start);
+    }
+}
+
+void EdsCalendarOccurrences::standIn(const Replaced& replaced) {
+    if (!replaced_.contains(replaced)) {
+        if (const auto series = held_.find({replaced.first, ""}); series != held_.end()) {
+            const std::size_t hidden = startingAt(series->second.read.events, replaced.second);
+            series->second.replaced += hidden;
+            shown_ -= hidden;
+        }
+    }
+    replaced_.insert(replaced);
+}
+
+void EdsCalendarOccurrences::standDown(const Replaced& replaced) {
+    replaced_.erase(replaced_.find(replaced));
+    if (replaced_.contains(replaced)) return;
+    if (const auto series = held_.find({replaced.first, ""}); series != held_.end()) {
+        const std::size_t shownAgain = startingAt(series->second.read.events, replaced.second);
+        series->second.replaced -= shownAgain;
+        shown_ += shownAgain;
+    }
+}
+
+std::vector<double> EdsCalendarOccurrences::replacedStarts(const std::string& uid) const {
+    std::vector<double> starts;
+    for (auto replaced = replaced_.lower_bound({uid, -std::numeric_limits<double>::infinity()});
+         replaced != replaced_.end() && replaced->first == uid; replaced = replaced_.upper_bound(*replaced)) {
+        starts.push_back(replaced->second);
+    }
+    return starts;
 }
 
 // One occurrence at a time, so that a trim costs the occurrences it leaves out.
 void EdsCalendarOccurrences::trim() {
-    if (occurrences_ <= maximumOccurrences) return;
-    while (occurrences_ > maximumOccurrences) {
+    if (shown_ <= maximumOccurrences) return;
+    while (shown_ > maximumOccurrences) {
         const Entries::iterator entry = std::prev(latest_.end())->second;
         uncount(entry);
         Held& held = entry->second;
+        const double start = startOf(held.read.events.back());
         held.read.events.pop_back();
+        if (entry->first.second.empty() && replaced_.contains({entry->first.first, start})) --held.replaced;
         // What it held beyond is left out, and read again only from the store.
         held.read.cutAt.reset();
         held.object.reset();
@@ -103,6 +188,13 @@ void EdsCalendarOccurrences::trim() {
 
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
     for (const auto& [uid, recurrence] : keys) {
+        if (completeBefore_) {
+            if (recurrence.empty()) {
+                removedSince_.insert(uid);
+            } else {
+                changedSince_.insert({uid, recurrence});
+            }
+        }
         if (!recurrence.empty()) {
             if (const auto entry = held_.find({uid, recurrence}); entry != held_.end()) erase(entry);
             continue;
@@ -115,6 +207,8 @@ void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
             entry = next;
         }
     }
+    // The occurrences of a series that changed occurrences removed stood in for are shown again.
+    trim();
 }
 
 void EdsCalendarOccurrences::readFrom(const EdsEventWindow& window) {
@@ -129,6 +223,7 @@ void EdsCalendarOccurrences::readFrom(const EdsEventWindow& window) {
         if (entry->first.second.empty() && events.empty() && !held.read.cutAt) {
             entry = held_.erase(entry);
         } else {
+            countReplaced(entry);
             count(entry);
             ++entry;
         }
@@ -153,22 +248,10 @@ void EdsCalendarOccurrences::collect(EarliestOccurrences& found) const {
 }
 
 void EdsCalendarOccurrences::forEach(const std::function<void(const CalendarStoreEvent&)>& visit) const {
-    const auto earlier = [](const Date& one, const Date& other) {
-        return one.secondsSinceReferenceDate < other.secondsSinceReferenceDate;
-    };
-    // The starts of an event's occurrences that changed occurrences stand in for.
-    std::vector<Date> replaced;
-    for (auto entry = held_.begin(); entry != held_.end(); ++entry) {
-        const auto& [key, held] = *entry;
-        replaced.clear();
-        // An event's own object sorts first of its objects, its changed occurrences after it.
-        for (auto changed = std::next(entry);
-             key.second.empty() && changed != held_.end() && changed->first.first == key.first; ++changed) {
-            if (changed->second.read.replaces) replaced.push_back(*changed->second.read.replaces);
-        }
-        std::sort(replaced.begin(), replaced.end(), earlier);
+    for (const auto& [key, held] : held_) {
+        const std::vector<double> replaced = key.second.empty() ? replacedStarts(key.first) : std::vector<double>{};
         for (const CalendarStoreEvent& event : held.read.events) {
-            if (!std::binary_search(replaced.begin(), replaced.end(), event.startDate, earlier)) visit(event);
+            if (!std::binary_search(replaced.begin(), replaced.end(), startOf(event))) visit(event);
         }
     }
 }
@@ -176,8 +259,12 @@ void EdsCalendarOccurrences::forEach(const std::function<void(const CalendarStor
 void EdsCalendarOccurrences::clear() {
     latest_.clear();
     held_.clear();
-    occurrences_ = 0;
+    replaced_.clear();
+    shown_ = 0;
     latestStart_.reset();
+    completeBefore_.reset();
+    changedSince_.clear();
+    removedSince_.clear();
 }
 
 }  // namespace nimbrel

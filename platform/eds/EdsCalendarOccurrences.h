@@ -20,14 +20,16 @@ namespace nimbrel {
 // What the view of one event calendar has given, kept as the view changes: the occurrences of each of its
 // objects in the window (not the objects themselves), so that a change costs the work of the objects it
 // names, whatever the calendar holds. An event cut short by its bound keeps its object, to be read again
-// from a later moment; an event with no occurrence in the window is not kept. Bounded: of all its objects'
-// occurrences the `maximumOccurrences` that start first, whatever order the objects come in or change in
-// (the latest held go first, one at a time, each object's latest known); once some were left out, no
-// later one is read, and when fewer are held again (an object removed or changed, the moment read from
-// passed) the calendar is to be read again (`leftOutMayReturn`), as the objects left out are not kept. At
-// most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences standing in
-// for one outside the window can fill them: an object beyond them is left out. Used on the store session's
-// thread.
+// from a later moment; an event with no occurrence in the window is not kept. A changed occurrence stands
+// in for the occurrence of its series that starts at its recurrence instant, which is then neither shown
+// nor counted. Bounded: of all the occurrences it shows the `maximumOccurrences` that start first, whatever
+// order the objects come in or change in (the latest held go first, one at a time, each object's latest
+// known); once some were left out, no later one is read. The objects left out are not kept: when fewer
+// are held again (an object removed or changed, the moment read from passed), the store is asked for those
+// that occur from the latest start held on (`leftOutMayReturn`), every occurrence that starts earlier being
+// held. At most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences
+// standing in for one outside the window can fill them: an object beyond them is left out. Used on the
+// store session's thread.
 class EdsCalendarOccurrences {
 public:
     static constexpr std::size_t maximumOccurrences = EarliestOccurrences::maximumPerWindow;
@@ -44,7 +46,17 @@ public:
     void readFrom(const EdsEventWindow& window);
     // Some occurrences were left out for the bound, and fewer than it are held: those left out may be among
     // the first, and only the store holds their objects.
-    bool leftOutMayReturn() const { return latestStart_ && occurrences_ < maximumOccurrences; }
+    bool leftOutMayReturn() const { return latestStart_ && shown_ < maximumOccurrences; }
+    // Reads again what was left out, once it may return: answers the moment from which the store is to be
+    // asked for the objects that occur, every occurrence that starts earlier being held (`completeBefore`).
+    // Until `leftOutRead` an object changed is read whole, as nothing more is left out until the bound is
+    // reached again.
+    WallInstant readLeftOut();
+    // The store's answer: its objects that occur from that moment on. Each is read, but for those changed
+    // or removed since `readLeftOut`, of which what the view gave since is the later.
+    void leftOutRead(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window);
+    // While what was left out is read again: every occurrence that starts before it is held.
+    std::optional<WallInstant> completeBefore() const { return completeBefore_; }
     // The start of the earliest last occurrence of an event cut short, or of the latest occurrence held once
     // some were left out for the bound; none when nothing was cut.
     std::optional<WallInstant> nextCut() const;
@@ -53,8 +65,8 @@ public:
     void collect(EarliestOccurrences& found) const;
     // Calls `visit` with each occurrence `collect` adds, in the same order.
     void forEach(const std::function<void(const CalendarStoreEvent&)>& visit) const;
-    // How many occurrences it holds: at least as many as `collect` adds.
-    std::size_t size() const { return occurrences_; }
+    // How many occurrences it shows: as many as `collect` adds.
+    std::size_t size() const { return shown_; }
     void clear();
 
 private:
@@ -63,6 +75,8 @@ private:
         EdsObjectOccurrences read;
         // Kept while its occurrences were cut short by the event's bound.
         GObjectPointer<ICalComponent> object;
+        // Of an event's own object: how many of its occurrences held its changed occurrences held stand in for.
+        std::size_t replaced = 0;
     };
     using Entries = std::map<ObjectKey, Held>;
     // The start of an object's latest occurrence held, and the object.
@@ -71,24 +85,45 @@ private:
     struct LatestOrder {
         bool operator()(const Latest& one, const Latest& other) const;
     };
+    // An event's identifier, and the start of an occurrence of its series that a changed occurrence stands
+    // in for (seconds since the reference date).
+    using Replaced = std::pair<std::string, double>;
 
+    // The key of the store's object; none for one refused.
+    static std::optional<ObjectKey> keyOf(ICalComponent* object);
     void put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window);
     void erase(Entries::iterator entry);
-    // Takes the object's occurrences out of the count and the latest, before they change; `count` puts them
-    // back.
+    // Takes the object's occurrences out of the count and the latest, and a changed occurrence's stand-in,
+    // before they change; `count` puts them back, with the count of an event's replaced occurrences as it is.
     void uncount(Entries::iterator entry);
     void count(Entries::iterator entry);
-    // Leaves out the latest held until `maximumOccurrences` are, and the objects left without occurrences
-    // that stand in for none.
+    // Counts anew which of an event's occurrences its changed occurrences stand in for.
+    void countReplaced(Entries::iterator entry);
+    // The changed occurrence stands in for its series' occurrence from now on, or no longer: the first to
+    // stand in for a start hides the series' occurrences there, the last to leave shows them again.
+    void standIn(const Replaced& replaced);
+    void standDown(const Replaced& replaced);
+    // The starts a changed occurrence of the event stands in for, in order.
+    std::vector<double> replacedStarts(const std::string& uid) const;
+    // Leaves out the latest held until `maximumOccurrences` are shown, and the objects left without
+    // occurrences that stand in for none.
     void trim();
 
     Entries held_;
-    std::size_t occurrences_ = 0;
+    // How many occurrences it shows.
+    std::size_t shown_ = 0;
     // Of each object that holds occurrences, in order: the last is the latest occurrence held.
     std::set<Latest, LatestOrder> latest_;
+    // Of each changed occurrence held that names the start it stands in for.
+    std::multiset<Replaced> replaced_;
     // Once occurrences were left out for the bound: the latest start held. None left out starts earlier,
     // and none held later.
     std::optional<WallInstant> latestStart_;
+    // While what was left out is read again: the start before which every occurrence is held, the objects
+    // changed or removed since, and the events removed with all their objects since.
+    std::optional<WallInstant> completeBefore_;
+    std::set<ObjectKey> changedSince_;
+    std::set<std::string> removedSince_;
 };
 
 }  // namespace nimbrel

@@ -516,8 +516,49 @@ void EdsCalendarSession::readFrom(WallInstant from) {
 }
 
 // Its occurrences left out for the bound may now be among the first: only the store holds their objects.
+// Those it holds are handed on meanwhile as far as they are known to be all, and its view goes on.
 void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, Collection& calendar) {
-    if (calendar.viewComplete() && calendar.occurrences.leftOutMayReturn()) openView(Kind::events, id);
+    if (!calendar.viewComplete() || !calendar.occurrences.leftOutMayReturn()) return;
+    const WallInstant from = calendar.occurrences.readLeftOut();
+    const std::uint64_t request = ++requests_;
+    calendar.connection.leftOutAsked(request);
+    eds().e_cal_client_get_object_list(calendar.client.get(), edsEventQuery(from, window_->second).c_str(),
+                                       cancellable_.get(), leftOutAnswered,
+                                       new Pending{lifetime_.weak(), Kind::events, id, request});
+}
+
+// An answer for a view closed since, or overtaken by a later request, is dropped. When the store could not
+// answer, the calendar is read again whole.
+void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GSList* answered = nullptr;
+    GError* error = nullptr;
+    const bool read = eds().e_cal_client_get_object_list_finish(edsCalClient(client), result, &answered, &error) !=
+                      FALSE;
+    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    g_clear_error(&error);
+    std::vector<GObjectPointer<ICalComponent>> objects;
+    for (GSList* item = answered; item != nullptr; item = item->next) {
+        objects.emplace_back(static_cast<ICalComponent*>(item->data));
+    }
+    g_slist_free(answered);
+    EdsCalendarSession* const session = pending->session.get();
+    if (!session || cancelled) return;
+    const auto found = session->calendars_.find(pending->id);
+    if (found == session->calendars_.end() || !found->second.connection.awaitsLeftOut(pending->request) ||
+        !found->second.occurrences.completeBefore()) {
+        return;
+    }
+    Collection& calendar = found->second;
+    calendar.connection.leftOutAnswered();
+    if (read) {
+        calendar.occurrences.leftOutRead(std::move(objects), session->eventWindow(pending->id, calendar));
+        session->readAgainIfLeftOut(pending->id, calendar);
+    } else {
+        session->openView(Kind::events, pending->id);
+    }
+    session->eventLists_.changed(pending->id);
+    session->changed(Kind::events);
 }
 
 EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const Collection& calendar) const {

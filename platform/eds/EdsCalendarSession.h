@@ -57,8 +57,8 @@ public:
     // Reads the occurrences of [start, end) from now on, those that end by `from` left out.
     void followEvents(WallInstant start, WallInstant end, WallInstant from);
     // Occurrences that end by `from` are not needed from now on: the events cut short by their bound before
-    // it are read again from there, and a calendar whose occurrences were left out for its bound is read
-    // again when it holds fewer than it may.
+    // it are read again from there, and what a calendar left out for its bound is read again from the store
+    // when it holds fewer than it may.
     void readFrom(WallInstant from);
     // Connects the task lists and reads their tasks from now on.
     void followTasks();
@@ -114,6 +114,7 @@ private:
     static void backendDied(gpointer data, ECalClient* client);
     static void clientReady(GObject*, GAsyncResult* result, gpointer data);
     static void viewReady(GObject* client, GAsyncResult* result, gpointer data);
+    static void leftOutAnswered(GObject* client, GAsyncResult* result, gpointer data);
     static void objectsChanged(ECalClientView* view, const GSList* objects, gpointer data);
     static void objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data);
     // A change a view reports, applied to the view's collection (of that kind and id) on the session's thread.
@@ -166,8 +167,8 @@ private:
     void letGoOfAll(Collections& held);
     void followSources(Kind kind);
     void openView(Kind kind, const std::string& id);
-    // Reads the calendar anew once its view has passed on all it held, when occurrences it left out for
-    // its bound may be among those it keeps.
+    // Once the calendar's view has passed on all it held, and occurrences it left out for its bound may be
+    // among those it keeps: asks the store for its objects that occur from the latest start it held on.
     void readAgainIfLeftOut(const std::string& id, Collection& calendar);
     void closeView(Collection& collection);
     // The window and the way the calendar's objects are read.

@@ -35,8 +35,10 @@ struct EdsCalendarSnapshot {
     std::optional<std::pair<WallInstant, WallInstant>> window{};
     // The occurrences of the followed window of each calendar read whole (neither being read nor failed), those
     // that end by the moment they were read from left out, by calendar in the order of their identifiers:
-    // each list made once after its calendar changed and shared by the snapshots after. Of all calendars,
-    // those being read counted too, the window's bound of those that start first (`EdsEventLists`).
+    // each list made once after its calendar changed and shared by the snapshots after. Of a calendar whose
+    // occurrences left out for its bound are read again, those that start before the latest start it held.
+    // Of all calendars, those being read counted too, the window's bound of those that start first
+    // (`EdsEventLists`).
     std::vector<CalendarEventList> events{};
     // Some calendar is being connected, or its view has not given all it held when it started.
     bool reading = false;

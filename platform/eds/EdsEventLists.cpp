@@ -20,8 +20,10 @@ EdsEventLists::Made EdsEventLists::make(const Calendar& calendar, const Window& 
     EarliestOccurrences found;
     calendar.occurrences->collect(found);
     Made made{.held = CalendarEventList(calendar.id, std::move(found).take())};
-    const double end = dateOfWallInstant(window.second).secondsSinceReferenceDate;
-    made.overlapping = static_cast<std::size_t>(
+    // Of a calendar whose left out occurrences are read again, only those known to be all are handed on.
+    const WallInstant before = std::min(window.second, calendar.occurrences->completeBefore().value_or(window.second));
+    const double end = dateOfWallInstant(before).secondsSinceReferenceDate;
+    made.handedOn = static_cast<std::size_t>(
         std::find_if(made.held.begin(), made.held.end(),
                      [end](const CalendarStoreEvent& event) { return !(startOf(event) < end); }) -
         made.held.begin());
@@ -37,7 +39,7 @@ std::vector<CalendarEventList> EdsEventLists::lists(const std::vector<Calendar>&
     latestKept_.reset();
     if (!window) return {};
     // Only the lists of calendars read whole now are kept: one being read changes before it is whole again.
-    std::map<std::string, Made> kept;
+    std::map<std::string, Made> whole;
     std::size_t held = 0;
     for (const Calendar& calendar : calendars) {
         if (!calendar.whole) {
@@ -46,22 +48,25 @@ std::vector<CalendarEventList> EdsEventLists::lists(const std::vector<Calendar>&
         }
         const auto found = made_.find(calendar.id);
         const Made& made =
-            kept.emplace(calendar.id, found != made_.end() ? std::move(found->second) : make(calendar, *window))
+            whole.emplace(calendar.id, found != made_.end() ? std::move(found->second) : make(calendar, *window))
                 .first->second;
         held += made.held.size();
     }
-    made_ = std::move(kept);
-    if (held > EarliestOccurrences::maximumPerWindow) return cut(calendars);
+    made_ = std::move(whole);
+    const std::vector<std::size_t> keptOf = held > EarliestOccurrences::maximumPerWindow ? cut(calendars)
+                                                                                         : std::vector<std::size_t>{};
     std::vector<CalendarEventList> lists;
-    for (const Calendar& calendar : calendars) {
-        const auto found = made_.find(calendar.id);
-        if (found == made_.end() || found->second.overlapping == 0) continue;
-        lists.push_back(found->second.held.first(found->second.overlapping));
+    for (std::size_t index = 0; index < calendars.size(); ++index) {
+        const auto found = made_.find(calendars[index].id);
+        if (found == made_.end()) continue;
+        const std::size_t kept = keptOf.empty() ? found->second.handedOn
+                                                : std::min(keptOf[index], found->second.handedOn);
+        if (kept > 0) lists.push_back(found->second.held.first(kept));
     }
     return lists;
 }
 
-std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& calendars) {
+std::vector<std::size_t> EdsEventLists::cut(const std::vector<Calendar>& calendars) {
     // The starts of every calendar's occurrences, each calendar's after the ones before.
     std::vector<double> starts;
     std::vector<std::size_t> firstStart;
@@ -75,6 +80,7 @@ std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& c
         }
     }
     firstStart.push_back(starts.size());
+    if (starts.size() <= EarliestOccurrences::maximumPerWindow) return {};
     std::vector<double> ordered = starts;
     const auto last = ordered.begin() + static_cast<std::ptrdiff_t>(EarliestOccurrences::maximumPerWindow) - 1;
     std::nth_element(ordered.begin(), last, ordered.end());
@@ -83,19 +89,16 @@ std::vector<CalendarEventList> EdsEventLists::cut(const std::vector<Calendar>& c
     // How many of those that start at the latest start kept are kept.
     auto atLatest = static_cast<std::ptrdiff_t>(EarliestOccurrences::maximumPerWindow) -
                     std::count_if(starts.begin(), starts.end(), [latest](double start) { return start < latest; });
-    std::vector<CalendarEventList> lists;
+    std::vector<std::size_t> keptOf;
     for (std::size_t index = 0; index < calendars.size(); ++index) {
         const auto begin = starts.begin() + static_cast<std::ptrdiff_t>(firstStart[index]);
         const auto end = starts.begin() + static_cast<std::ptrdiff_t>(firstStart[index + 1]);
         const auto before = std::count_if(begin, end, [latest](double start) { return start < latest; });
         const auto taken = std::min(std::count(begin, end, latest), atLatest);
         atLatest -= taken;
-        const auto found = made_.find(calendars[index].id);
-        if (found == made_.end()) continue;
-        const auto kept = std::min(static_cast<std::size_t>(before + taken), found->second.overlapping);
-        if (kept > 0) lists.push_back(found->second.held.first(kept));
+        keptOf.push_back(static_cast<std::size_t>(before + taken));
     }
-    return lists;
+    return keptOf;
 }
 
 }  // namespace nimbrel

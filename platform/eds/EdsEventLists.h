@@ -16,10 +16,12 @@ namespace nimbrel {
 // The occurrences the calendar session's snapshots hand on. Of each calendar read whole, a list of those
 // that overlap the window (`CalendarEventList`), made once after its occurrences changed and shared by
 // every snapshot after, so that a snapshot copies nothing of a calendar that did not change; of a calendar
-// being read, none: what it holds meanwhile may be a part, which no one shows. Of all calendars, those
-// being read counted too, at most `EarliestOccurrences::maximumPerWindow` that start first are handed on
-// (of those that start at the latest start kept, the first in the calendars' order): each list is then its
-// first part. Used on the session's thread.
+// being read, none: what it holds meanwhile may be a part, which no one shows; of one whose occurrences
+// left out for the bound are read again, those that start before the moment they are read from, all of
+// which it holds. Of all calendars, those being read counted too, at most
+// `EarliestOccurrences::maximumPerWindow` that start first are handed on (of those that start at the
+// latest start kept, the first in the calendars' order): each list is then its first part. Used on the
+// session's thread.
 class EdsEventLists {
 public:
     using Window = std::pair<WallInstant, WallInstant>;
@@ -46,12 +48,15 @@ private:
     struct Made {
         // Every occurrence held, in order of their starts, then their ends.
         CalendarEventList held;
-        // How many of them overlap the window: the first ones, as the others start at its end or later.
-        std::size_t overlapping = 0;
+        // How many of them are handed on below the bound: the first ones, those that overlap the window and
+        // are known to be all that start so early.
+        std::size_t handedOn = 0;
     };
     static Made make(const Calendar& calendar, const Window& window);
-    // The lists cut to the bound on the window.
-    std::vector<CalendarEventList> cut(const std::vector<Calendar>& calendars);
+    // How many of each calendar's occurrences are kept under the bound on the window, in the order of
+    // `calendars`: the count of the occurrences that start first, over the starts each calendar shows; none
+    // when they are not more than the bound.
+    std::vector<std::size_t> cut(const std::vector<Calendar>& calendars);
 
     std::optional<Window> window_;
     std::map<std::string, Made> made_;

@@ -15,6 +15,8 @@
     X(e_cal_client_connect_finish)                   \
     X(e_cal_client_create_object)                    \
     X(e_cal_client_create_object_finish)             \
+    X(e_cal_client_get_object_list)                  \
+    X(e_cal_client_get_object_list_finish)           \
     X(e_cal_client_get_type)                         \
     X(e_cal_client_get_view)                         \
     X(e_cal_client_get_view_finish)                  \

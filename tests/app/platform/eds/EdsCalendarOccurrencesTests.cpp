@@ -141,14 +141,33 @@ TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndC
     ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
     EXPECT_FALSE(occurrences.leftOutMayReturn());
 
-    // A removal makes room for those left out, which only the store holds; the calendar read again from the
-    // store then keeps the first of what is left.
+    // A removal makes room for those left out, which only the store holds: it is asked for the objects that
+    // occur from the latest start held on, every occurrence that starts earlier being held meanwhile. Its
+    // answer, of the objects as they were when it was asked, leaves alone those the view changed or removed
+    // since; then the first of what is left are kept.
     std::erase_if(objects, [](const auto& object) { return object.first == "series-0" || object.first == "soon"; });
     occurrences.remove({{"series-0", ""}, {"soon", ""}});
     EXPECT_TRUE(occurrences.leftOutMayReturn());
-    occurrences.clear();
-    change(occurrences, objects);
+    const std::time_t from = timeOfWallInstant(occurrences.readLeftOut());
+    EXPECT_EQ(occurrences.completeBefore(), WallInstant::fromEpoch(Duration::seconds(from)));
+    const std::vector<std::pair<std::string, std::string>> asked = objects;
+    const auto moved =
+        std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object.first == "series-5"; });
+    moved->second = seriesLines(60);
+    change(occurrences, {*moved});
+    std::erase_if(objects, [](const auto& object) { return object.first == "series-7"; });
+    occurrences.remove({{"series-7", ""}});
+    const auto before = [from](testing_support::EdsSpans spans) {
+        std::erase_if(spans, [from](const auto& span) { return span.first >= from; });
+        return spans;
+    };
+    ASSERT_EQ(before(testing_support::edsSpansOf(collected(occurrences))), before(firstOfAll()));
+    std::vector<GObjectPointer<ICalComponent>> answer;
+    for (const auto& [uid, lines] : asked)
+        answer.push_back(edsEventObject(uid, lines));
+    occurrences.leftOutRead(std::move(answer), window);
     ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
+    EXPECT_FALSE(occurrences.completeBefore().has_value());
     EXPECT_FALSE(occurrences.leftOutMayReturn());
 
     // So does the source reading from past the latest start held, the next moment to read again from: the
@@ -164,6 +183,96 @@ TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndC
 
 INSTANTIATE_TEST_SUITE_P(OverTheBound, EdsOccurrencesOverTheBoundTest,
                          ::testing::Values(ArrivalCase{"latestFirst", true}, ArrivalCase{"earliestFirst", false}),
+                         testing_support::CaseName());
+
+// Ten series a minute apart from 01:00, the nth n seconds after the minute, 500 occurrences of one moved
+// 30 seconds later, each a changed occurrence that stands in for its series' one: under the bound of what
+// the calendar shows, at it, and over it by an event at 00:30, the changed occurrences given before their
+// series or after them. What is shown is what counts: the first of it are kept, and removing the changed
+// occurrences shows their series' ones again.
+struct StandInCase {
+    const char* name;
+    // The occurrences of the last series.
+    int last;
+    bool eventBefore;
+    bool changedFirst;
+};
+
+class EdsOccurrencesStoodInForTest : public ::testing::TestWithParam<StandInCase> {};
+
+TEST_P(EdsOccurrencesStoodInForTest, CountsWhatItShows) {
+    const EdsEventWindow window{.start = edsDayStart,
+                                .end = edsDayStart + Duration::seconds(2 * 86'400),
+                                .from = edsDayStart,
+                                .localZone = i_cal_timezone_get_utc_timezone(),
+                                .calendarID = "stood-in"};
+    const std::time_t first = timeOfWallInstant(edsDayStart) + 3600;
+    const auto stamp = [](std::time_t time) { return testing_support::edsUtcStamp(time); };
+    std::vector<GObjectPointer<ICalComponent>> series;
+    std::vector<GObjectPointer<ICalComponent>> changed;
+    std::vector<EdsCalendarOccurrences::ObjectKey> changedKeys;
+    // Every occurrence shown with the changed ones, and without them.
+    testing_support::EdsSpans shown;
+    testing_support::EdsSpans plain;
+    for (int index = 0; index < 10; ++index) {
+        const int count = index == 9 ? GetParam().last : 1'000;
+        const std::string uid = "series-" + std::to_string(index);
+        series.push_back(edsEventObject(uid, "DTSTART:" + stamp(first + index) +
+                                                 "\r\nDTEND:" + stamp(first + index + 30) +
+                                                 "\r\nRRULE:FREQ=MINUTELY;COUNT=" + std::to_string(count) + "\r\n"));
+        for (int minute = 0; minute < count; ++minute) {
+            const std::time_t start = first + index + minute * 60;
+            plain.emplace_back(start, start + 30);
+            if (index != 3 || minute >= 500) {
+                shown.emplace_back(start, start + 30);
+                continue;
+            }
+            shown.emplace_back(start + 30, start + 60);
+            changed.push_back(edsEventObject(uid, "RECURRENCE-ID:" + stamp(start) + "\r\nDTSTART:" + stamp(start + 30) +
+                                                      "\r\nDTEND:" + stamp(start + 60) + "\r\n"));
+            changedKeys.emplace_back(uid, objectRecurrenceKey(changed.back().get()));
+        }
+    }
+    if (GetParam().eventBefore) {
+        series.push_back(
+            edsEventObject("early", "DTSTART:" + stamp(first - 1800) + "\r\nDTEND:" + stamp(first - 1200) + "\r\n"));
+        for (testing_support::EdsSpans* spans : {&shown, &plain})
+            spans->emplace_back(first - 1800, first - 1200);
+    }
+    const auto firstOf = [](testing_support::EdsSpans spans) {
+        std::sort(spans.begin(), spans.end());
+        spans.resize(std::min(spans.size(), EdsCalendarOccurrences::maximumOccurrences));
+        return spans;
+    };
+    EdsCalendarOccurrences occurrences;
+    const auto expectShows = [&](const testing_support::EdsSpans& all) {
+        std::size_t visited = 0;
+        occurrences.forEach([&](const CalendarStoreEvent&) { ++visited; });
+        EXPECT_EQ(occurrences.size(), visited);
+        EXPECT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOf(all));
+        EXPECT_FALSE(occurrences.leftOutMayReturn());
+        EXPECT_EQ(occurrences.nextCut().has_value(), all.size() > EdsCalendarOccurrences::maximumOccurrences);
+    };
+
+    if (GetParam().changedFirst) {
+        occurrences.change(std::move(changed), window);
+        occurrences.change(std::move(series), window);
+    } else {
+        occurrences.change(std::move(series), window);
+        occurrences.change(std::move(changed), window);
+    }
+    expectShows(shown);
+    occurrences.remove(changedKeys);
+    expectShows(plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoodIn, EdsOccurrencesStoodInForTest,
+                         ::testing::Values(StandInCase{"underTheBound", 999, false, false},
+                                           StandInCase{"atIt", 1'000, false, false},
+                                           StandInCase{"overIt", 1'000, true, false},
+                                           StandInCase{"underTheBoundChangedFirst", 999, false, true},
+                                           StandInCase{"atItChangedFirst", 1'000, false, true},
+                                           StandInCase{"overItChangedFirst", 1'000, true, true}),
                          testing_support::CaseName());
 
 struct ChangedOccurrenceCase {

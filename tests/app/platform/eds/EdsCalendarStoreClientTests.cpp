@@ -122,6 +122,14 @@ protected:
         });
         return found;
     }
+    // The starts of the calendar's events in the window, in order.
+    std::vector<std::time_t> startsIn(const std::string& calendarID) {
+        std::vector<std::time_t> starts;
+        for (const CalendarStoreEvent& event : eventsIn(calendarID))
+            starts.push_back(timeOfWallInstant(
+                *WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)));
+        return starts;
+    }
     // Waits until the events of the calendar in the window satisfy `condition`.
     bool waitForEvents(const std::string& calendarID,
                        const std::function<bool(const std::vector<CalendarStoreEvent>&)>& condition) {
@@ -281,13 +289,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheFirstOccurrencesOfAFullCalendarAndTho
     }
     store->addEvents(full, events);
     client = newStoreClient();
-    const auto startsRead = [&] {
-        std::vector<std::time_t> read;
-        for (const CalendarStoreEvent& event : eventsIn(full))
-            read.push_back(timeOfWallInstant(
-                *WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)));
-        return read;
-    };
+    const auto startsRead = [&] { return startsIn(full); };
     std::vector<std::time_t> first = starts;
     for (int minute = 0; minute < 1000; ++minute)
         first.push_back(timeOfWallInstant(edsDayStart) + minute * 60);
@@ -344,6 +346,85 @@ TEST_F(EdsCalendarStoreClientTest, ReadsWhatCalendarsTogetherOverTheBoundLeftOut
                  [&](std::time_t start) { return start + 30 > later; });
     EXPECT_TRUE(processEventsUntil([&] { return startsRead(later) == left; }, 4 * edsStoreDeadlineMs))
         << startsRead(later).size() << " read of " << left.size();
+}
+
+// A calendar over the window's bound: eleven series of a thousand a minute apart from tomorrow's start, two
+// events today and one late tomorrow, after the latest start held. A change that leaves fewer than the bound
+// held (an event moved from today to late tomorrow, or removed) reaches the day as soon as one under the
+// bound would, as one that moves the late event into today does: the calendar is never read again whole,
+// which would keep the day it read last until it is. Then what it left out is read from the store again.
+TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOnlyWhatItLeftOut) {
+    const std::time_t today = timeOfWallInstant(edsDayStart);
+    const std::time_t tomorrow = today + 86'400;
+    const auto at = [](std::time_t start) { return testing_support::edsUtcStamp(start); };
+    const auto event = [&](const std::string& uid, const std::string& title, std::time_t start) {
+        return vevent(uid, title, at(start), at(start + 3600));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& calendarID)> change;
+        // The starts of the events beside the series after it, and today's events then.
+        std::vector<std::time_t> events;
+        std::vector<std::pair<std::string, Date>> today;
+    };
+    const std::vector<Case> cases{
+        {"moved out of the day",
+         [&](const std::string& id) { store->changeEvent(id, event("harbour", "Harbour walk", tomorrow + 75'600)); },
+         {today + 14 * 3600, tomorrow + 72'000, tomorrow + 75'600},
+         {{"Ferry", edsAt(14)}}},
+        {"removed",
+         [&](const std::string& id) { store->removeEvent(id, "harbour"); },
+         {today + 14 * 3600, tomorrow + 72'000},
+         {{"Ferry", edsAt(14)}}},
+        {"moved into the day",
+         [&](const std::string& id) { store->changeEvent(id, event("lighthouse", "Lighthouse", today + 12 * 3600)); },
+         {today + 9 * 3600, today + 12 * 3600, today + 14 * 3600},
+         {{"Harbour walk", edsAt(9)}, {"Lighthouse", edsAt(12)}, {"Ferry", edsAt(14)}}},
+    };
+    std::vector<std::time_t> seriesStarts;
+    std::vector<std::string> series;
+    for (int index = 0; index < 11; ++index) {
+        const std::time_t start = tomorrow + index;
+        series.push_back(vevent("series-" + std::to_string(index), "Series", at(start), at(start + 30),
+                                "RRULE:FREQ=MINUTELY;COUNT=1000\r\n"));
+        for (int minute = 0; minute < 1000; ++minute)
+            seriesStarts.push_back(start + minute * 60);
+    }
+    // The first starts of the series and of the events.
+    const auto firstStarts = [&](const std::vector<std::time_t>& events) {
+        std::vector<std::time_t> starts = seriesStarts;
+        starts.insert(starts.end(), events.begin(), events.end());
+        std::sort(starts.begin(), starts.end());
+        starts.resize(EarliestOccurrences::maximumPerWindow);
+        return starts;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string title = std::string("Bound ") + test.name;
+        const std::string id = store->addCalendar(title, "#2266aa");
+        std::vector<std::string> events = series;
+        events.push_back(event("harbour", "Harbour walk", today + 9 * 3600));
+        events.push_back(event("ferry", "Ferry", today + 14 * 3600));
+        events.push_back(event("lighthouse", "Lighthouse", tomorrow + 72'000));
+        store->addEvents(id, events);
+        client = newStoreClient();
+        const EdsCalendarRun run(client, title);
+        ASSERT_TRUE(run.waitForUpcoming({{"Harbour walk", edsAt(9)}, {"Ferry", edsAt(14)}}));
+        const std::vector<std::time_t> before = firstStarts({today + 9 * 3600, today + 14 * 3600, tomorrow + 72'000});
+        ASSERT_TRUE(processEventsUntil([&] { return startsIn(id) == before; }, edsStoreDeadlineMs))
+            << startsIn(id).size() << " read";
+
+        bool readAgain = false;
+        const Subscription watching = client->observeChanges(
+            [&] { readAgain = readAgain || client->connection()->calendars().unread.contains(id); });
+        test.change(id);
+        EXPECT_TRUE(run.waitForUpcoming(test.today)) << run.upcoming().size();
+        const std::vector<std::time_t> after = firstStarts(test.events);
+        EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == after; }, edsStoreDeadlineMs))
+            << startsIn(id).size() << " read";
+        EXPECT_FALSE(readAgain) << "the calendar was read again whole";
+        store->retireCalendar(id);
+    }
 }
 
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {

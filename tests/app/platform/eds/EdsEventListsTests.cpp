@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,21 +32,56 @@ struct HeldCalendar {
     bool whole = true;
 };
 
-// `count` series of `each` occurrences a minute apart from `first` ("20300612T1200"), the nth starting n
-// seconds after the minute, so that no two occurrences start together.
-void addSeries(HeldCalendar& calendar, const std::string& calendarID, const std::string& first, int count, int each) {
+// The window as the calendars read it.
+EdsEventWindow windowOf(const std::string& calendarID) {
+    return {.start = twoDays.first,
+            .end = twoDays.second,
+            .from = edsDayStart + Duration::seconds(6 * 3600),
+            .localZone = i_cal_timezone_get_utc_timezone(),
+            .calendarID = calendarID};
+}
+
+// The uid of the nth series from `first`.
+std::string seriesUid(const std::string& calendarID, const std::string& first, int series) {
+    return calendarID + "-" + first + "-" + std::to_string(series);
+}
+
+// The start of the nth series from `first` ("20300612T1200"): n seconds after the minute.
+std::time_t seriesStart(const std::string& first, int series) {
+    return testing_support::edsUtcTime((first + "00Z").c_str()) + series;
+}
+
+// A series for each of `each`, of that many occurrences a minute apart from `first` ("20300612T1200"), the
+// nth starting n seconds after the minute, so that no two occurrences start together.
+void addSeries(HeldCalendar& calendar, const std::string& calendarID, const std::string& first,
+               const std::vector<int>& each) {
     std::vector<GObjectPointer<ICalComponent>> objects;
-    for (int series = 0; series < count; ++series) {
-        const std::string second = (series < 10 ? "0" : "") + std::to_string(series);
-        objects.push_back(edsEventObject(calendarID + "-" + first + "-" + std::to_string(series),
-                                         "DTSTART:" + first + second + "Z\r\nDTEND:" + first + second +
-                                             "Z\r\nRRULE:FREQ=MINUTELY;COUNT=" + std::to_string(each) + "\r\n"));
+    for (int series = 0; series < static_cast<int>(each.size()); ++series) {
+        const std::string start = testing_support::edsUtcStamp(seriesStart(first, series));
+        objects.push_back(edsEventObject(seriesUid(calendarID, first, series),
+                                         "DTSTART:" + start + "\r\nDTEND:" + start +
+                                             "\r\nRRULE:FREQ=MINUTELY;COUNT=" + std::to_string(each[series]) + "\r\n"));
     }
-    calendar.occurrences.change(std::move(objects), {.start = twoDays.first,
-                                                     .end = twoDays.second,
-                                                     .from = edsDayStart + Duration::seconds(6 * 3600),
-                                                     .localZone = i_cal_timezone_get_utc_timezone(),
-                                                     .calendarID = calendarID});
+    calendar.occurrences.change(std::move(objects), windowOf(calendarID));
+}
+
+void addSeries(HeldCalendar& calendar, const std::string& calendarID, const std::string& first, int count, int each) {
+    addSeries(calendar, calendarID, first, std::vector<int>(static_cast<std::size_t>(count), each));
+}
+
+// Moves the first `count` occurrences of the nth series from `first` 30 seconds later, each a changed
+// occurrence of its own.
+void moveOccurrences(HeldCalendar& calendar, const std::string& calendarID, const std::string& first, int series,
+                     int count) {
+    std::vector<GObjectPointer<ICalComponent>> objects;
+    for (int minute = 0; minute < count; ++minute) {
+        const std::time_t start = seriesStart(first, series) + minute * 60;
+        const std::string moved = testing_support::edsUtcStamp(start + 30);
+        objects.push_back(edsEventObject(seriesUid(calendarID, first, series),
+                                         "RECURRENCE-ID:" + testing_support::edsUtcStamp(start) +
+                                             "\r\nDTSTART:" + moved + "\r\nDTEND:" + moved + "\r\n"));
+    }
+    calendar.occurrences.change(std::move(objects), windowOf(calendarID));
 }
 
 std::vector<EdsEventLists::Calendar> calendarsOf(const std::map<std::string, HeldCalendar>& held) {
@@ -89,8 +125,10 @@ std::optional<double> latestKept(const std::map<std::string, HeldCalendar>& held
     EarliestOccurrences all;
     std::size_t count = 0;
     for (const auto& [id, calendar] : held) {
-        calendar.occurrences.collect(all);
-        count += calendar.occurrences.size();
+        calendar.occurrences.forEach([&](const CalendarStoreEvent& event) {
+            all.add(event);
+            ++count;
+        });
     }
     const std::vector<CalendarStoreEvent> kept = std::move(all).take();
     if (count <= EarliestOccurrences::maximumPerWindow) return std::nullopt;
@@ -126,6 +164,57 @@ TEST(EdsEventListsTest, HandsOnTheCalendarsReadWholeUnderTheWindowsBoundAsBefore
             }));
         }
     }
+}
+
+// Calendar "b" being read holds ten series a minute apart, 500 occurrences of one moved 30 seconds later,
+// and "a", read whole, one event at 23:00: together one under the bound, at it and over it. A changed
+// occurrence stands in for its series' one: only what is shown counts.
+TEST(EdsEventListsTest, CountsWhatIsShownWhereChangedOccurrencesStandIn) {
+    struct Case {
+        const char* name;
+        // The occurrences of b's last series.
+        int last;
+    };
+    for (const Case& test : {Case{"under the bound", 998}, Case{"at it", 999}, Case{"over it", 1'000}}) {
+        SCOPED_TRACE(test.name);
+        std::map<std::string, HeldCalendar> held;
+        std::vector<int> each(10, 1'000);
+        each.back() = test.last;
+        addSeries(held["b"], "b", "20300612T1200", each);
+        moveOccurrences(held["b"], "b", "20300612T1200", 3, 500);
+        held["b"].whole = false;
+        std::vector<GObjectPointer<ICalComponent>> late;
+        late.push_back(edsEventObject("late", "DTSTART:20300612T230000Z\r\nDTEND:20300612T233000Z\r\n"));
+        held["a"].occurrences.change(std::move(late), windowOf("a"));
+        EdsEventLists lists;
+        const std::vector<CalendarEventList> handedOn = lists.lists(calendarsOf(held), twoDays);
+        ASSERT_EQ(handedOn.size(), 1u);
+        EXPECT_EQ(handedOn[0].calendarID(), "a");
+        EXPECT_EQ(handedOn[0].size(), 1u);
+        const std::optional<WallInstant> cut = lists.latestKept();
+        EXPECT_EQ(cut ? std::optional{dateOfWallInstant(*cut).secondsSinceReferenceDate} : std::nullopt,
+                  latestKept(held));
+        EXPECT_EQ(cut.has_value(), test.last == 1'000);
+    }
+}
+
+// A calendar over the bound from which a series is removed reads again from the store what it left out:
+// meanwhile only what starts before the latest start it held is handed on, all of which it holds, though a
+// series changed since is held whole.
+TEST(EdsEventListsTest, HandsOnOfACalendarReadingWhatItLeftOutOnlyWhatStartsBeforeThen) {
+    std::map<std::string, HeldCalendar> held;
+    addSeries(held["full"], "full", "20300612T1200", 11, 1'000);
+    held["full"].occurrences.remove({{seriesUid("full", "20300612T1200", 0), ""}});
+    ASSERT_TRUE(held["full"].occurrences.leftOutMayReturn());
+    const double from = dateOfWallInstant(held["full"].occurrences.readLeftOut()).secondsSinceReferenceDate;
+    addSeries(held["full"], "full", "20300613T0200", 1, 1'000);
+    std::vector<CalendarStoreEvent> before;
+    held["full"].occurrences.forEach([&](const CalendarStoreEvent& event) {
+        if (event.startDate.secondsSinceReferenceDate < from) before.push_back(event);
+    });
+    ASSERT_LT(before.size(), held["full"].occurrences.size());
+    EdsEventLists lists;
+    EXPECT_EQ(sorted(testing_support::joined(lists.lists(calendarsOf(held), twoDays))), sorted(before));
 }
 
 // A calendar's list is made once and handed on again until it changes; another calendar's change, or its
