@@ -71,14 +71,15 @@ void SystemAudioOutputPicker::present(const SystemAudioControlState& state, cons
         for (const auto& item : menu.items) {
             QAction* const action = popup->addAction(literalTitle(QString::fromStdString(item.title)));
             action->setCheckable(true);
-            action->setChecked(item.checked);
             action->setEnabled(!item.dimmed());
             if (item.id) {
                 connect(action, &QAction::triggered, this, [this, id = *item.id] { choose(id); });
             }
         }
         rendered_ = state;
+        renderedMenu_ = menu;
         hasRendered_ = true;
+        showChecks();
     }
     setEnabled(menu.enabled);
     setText(literalTitle(selectedTitle));
@@ -105,7 +106,16 @@ QSize SystemAudioOutputPicker::minimumSizeHint() const {
     return QPushButton::minimumSizeHint() + QSize(inkOverhang(fontMetrics(), text()), 0);
 }
 
+void SystemAudioOutputPicker::showChecks() {
+    const QList<QAction*> actions = menu()->actions();
+    for (qsizetype index = 0; index < actions.size(); ++index) {
+        actions[index]->setChecked(renderedMenu_.items[static_cast<std::size_t>(index)].checked);
+    }
+}
+
 void SystemAudioOutputPicker::choose(const std::string& id) {
+    // A checkable item turns its check over when picked: the checks go back to the output read back.
+    showChecks();
     if (SystemControlPolicy::canSelectOutput(id, rendered_)) onSelect_(id);
 }
 

@@ -29,6 +29,7 @@
 #include "tests/app/x11/XwdCapture.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/TestSoundServer.h"
 
 namespace nimbrel {
 namespace {
@@ -139,6 +140,7 @@ constexpr std::uint32_t leftKey = 0xff51;
 constexpr std::uint32_t rightKey = 0xff53;
 constexpr std::uint32_t pageUpKey = 0xff55;
 constexpr std::uint32_t pageDownKey = 0xff56;
+constexpr std::uint32_t downKey = 0xff54;
 
 class IslandOnScreenTest : public X11Test {
 protected:
@@ -179,8 +181,9 @@ protected:
     // Runs the program on the test's X server; without a scenario it plays its built-in demo on the
     // server's pointer.
     void launch(const QStringList& arguments) {
-        const auto environment =
-            testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+        auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+        if (!soundServer.empty())
+            environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromStdString(soundServer));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
@@ -301,12 +304,12 @@ protected:
         xcb_flush(connection);
     }
 
-    // The screen once two reads in a row are the same (the island has come to rest).
-    QImage steadyScreen() {
-        QImage last = screenshot();
+    // The screen (or its `area`) once two reads in a row are the same (the island has come to rest).
+    QImage steadyScreen(const QRect& area = QRect(0, 0, 1920, 600)) {
+        QImage last = screenImage(area);
         processEventsUntil([&] {
             QThread::msleep(150);
-            const QImage now = screenshot();
+            const QImage now = screenImage(area);
             return std::exchange(last, now) == now;
         });
         return last;
@@ -322,6 +325,8 @@ protected:
     QTemporaryDir home;
     QProcess program;
     QImage shot;
+    // The address of the sound server the program talks to; empty: none it can reach.
+    std::string soundServer;
 };
 
 TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek) {
@@ -740,6 +745,124 @@ TEST_F(IslandOnScreenTest, TheSettingsWindowCarriesTheProgramsIcon) {
             return !window.overrideRedirect && window.carriesIcon;
         });
     })) << "no settings window with the program's icon";
+}
+
+// The program on a sound server of the test's own with three outputs, "One" (the default), "Two" and
+// "Three"; the island opened with the hot key on the System page, the keyboard on its output picker.
+class OutputPickerOnScreenTest : public IslandOnScreenTest {
+protected:
+    void SetUp() override {
+        IslandOnScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!sound.start(
+                {QStringLiteral("module-null-sink sink_name=three sink_properties=device.description=Three")})) {
+            GTEST_SKIP() << "no sound server for this test: " << sound.failure();
+        }
+        soundServer = sound.address();
+        launch({});
+        ASSERT_TRUE(waitForIsland(isCompact));
+        island = openWithHotKey();
+        ASSERT_TRUE(island) << "the hot key did not open the island";
+        for (int page = 1; page <= 2; ++page) {
+            typeKeys({controlKey, pageDownKey});
+            ASSERT_TRUE(waitForMarkedPage(static_cast<std::size_t>(page)));
+        }
+        island = islandIn(shot);
+        const QImage before = steadyScreen();
+        // From the page's dot: the Bluetooth notice, which leads to the settings, then the picker.
+        typeKeys({tabKey});
+        const std::optional<QRect> notice = waitForRing(before, *island);
+        ASSERT_TRUE(notice) << "Tab drew no ring round the page's first control";
+        // The picker's own look changes with the focus, so no ring alone shows round it: the one round the
+        // notice goes (its upper half, clear of the picker's ring below).
+        typeKeys({tabKey});
+        const QRect around(notice->topLeft(), QSize(notice->width(), notice->height() / 2));
+        ASSERT_TRUE(processEventsUntil([&] {
+            if (screenshot().copy(around) == before.copy(around)) return true;
+            QThread::msleep(100);
+            return false;
+        })) << "Tab did not move the ring on from the notice";
+    }
+
+    // Return on the picker: its menu shows. Its frame, or none when no menu came.
+    std::optional<QRect> openMenu() {
+        const std::vector<ProgramWindow> before = programWindows(connection, root);
+        typeKeys({returnKey});
+        std::optional<QRect> menu;
+        processEventsUntil([&] {
+            for (const ProgramWindow& window : programWindows(connection, root)) {
+                const bool shownBefore = std::ranges::any_of(
+                    before, [&](const ProgramWindow& earlier) { return earlier.frame == window.frame; });
+                if (window.overrideRedirect && !shownBefore) menu = window.frame;
+            }
+            if (menu) return true;
+            QThread::msleep(100);
+            return false;
+        });
+        return menu;
+    }
+
+    // Down `downs` times in the open menu at `frame`, then Return; waits until the menu has gone.
+    bool pick(int downs, const QRect& frame) {
+        for (int down = 0; down < downs; ++down)
+            typeKeys({downKey});
+        typeKeys({returnKey});
+        return processEventsUntil([&] {
+            if (std::ranges::none_of(programWindows(connection, root),
+                                     [&](const ProgramWindow& window) { return window.frame == frame; })) {
+                return true;
+            }
+            QThread::msleep(100);
+            return false;
+        });
+    }
+
+    // What the sound server answers to `pactl` with these arguments, white space trimmed.
+    std::string asked(const QStringList& arguments) const {
+        std::string answer;
+        if (!sound.pactl(arguments, &answer)) return "(pactl failed)";
+        return QString::fromStdString(answer).trimmed().toStdString();
+    }
+
+    bool becomesDefault(const std::string& sink) {
+        return processEventsUntil([&] {
+            if (asked({QStringLiteral("get-default-sink")}) == sink) return true;
+            QThread::msleep(100);
+            return false;
+        });
+    }
+
+    TestSoundServer sound;
+    std::optional<QRect> island;
+};
+
+// The menu lists the outputs by name, wherever the default stands, so the same keys reach the same
+// output: One, Three, Two. Picking the current output changes nothing, its check included; picking
+// another switches the default, and the keyboard stays on the picker, so Return opens the menu again
+// (and does not mute the new output).
+TEST_F(OutputPickerOnScreenTest, ThePickerUsedByKeysKeepsItsOrderItsCheckAndTheKeyboard) {
+    const std::optional<QRect> menu = openMenu();
+    ASSERT_TRUE(menu) << "Return on the picker opened no menu";
+    const QImage firstMenu = steadyScreen(*menu);
+    firstMenu.save(QStringLiteral("/tmp/nimbrel-output-menu.png"));
+    ASSERT_TRUE(pick(1, *menu)) << "Return did not close the menu";
+    const std::optional<QRect> again = openMenu();
+    ASSERT_TRUE(again) << "Return on the picker did not open the menu again";
+    const QImage menuAgain = steadyScreen(*again);
+    menuAgain.save(QStringLiteral("/tmp/nimbrel-output-menu-again.png"));
+    EXPECT_EQ(*again, *menu);
+    EXPECT_TRUE(menuAgain == firstMenu) << "the menu changed when its current output was picked";
+    EXPECT_EQ(asked({QStringLiteral("get-default-sink")}), "one");
+
+    ASSERT_TRUE(pick(3, *again));
+    ASSERT_TRUE(becomesDefault("two")) << "the third output was not Two";
+    // The switch shown, its spinner gone.
+    steadyScreen();
+    const std::optional<QRect> afterSwitch = openMenu();
+    EXPECT_EQ(asked({QStringLiteral("get-sink-mute"), QStringLiteral("two")}), "Mute: no");
+    ASSERT_TRUE(afterSwitch) << "Return after the switch opened no menu: the keyboard left the picker";
+    ASSERT_TRUE(pick(2, *afterSwitch));
+    EXPECT_TRUE(becomesDefault("three")) << "the second output was not Three";
 }
 
 }  // namespace
