@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 
@@ -60,7 +61,22 @@ SystemAudioOutputPicker::SystemAudioOutputPicker(SelectHandler onSelect, QWidget
                        "QPushButton::menu-indicator { subcontrol-position: right center; }"));
     auto* const popup = new QMenu(this);
     popup->setPalette(menuPalette());
+    popup->installEventFilter(this);
     setMenu(popup);
+}
+
+bool SystemAudioOutputPicker::eventFilter(QObject* watched, QEvent* event) {
+    // Escape hides the menu; the menu would close its window, which destroys it, and a key typed right
+    // after, which the X server still hands to that window (it held the keyboard), would be lost. The
+    // hidden window hands it on: a second Escape closes the island.
+    if (watched == menu() && event->type() == QEvent::KeyPress) {
+        const auto* const key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            menu()->hide();
+            return true;
+        }
+    }
+    return QPushButton::eventFilter(watched, event);
 }
 
 void SystemAudioOutputPicker::present(const SystemAudioControlState& state, const QString& selectedTitle) {

@@ -630,6 +630,7 @@ TEST_F(IslandOnScreenTest, TheTrayIconClickedWithTheLeftButtonOpensAndClosesTheI
 // A shown window of the program: where it stands on the root, whether it is one no window manager
 // handles (override-redirect), and whether it carries an icon image (_NET_WM_ICON).
 struct ProgramWindow {
+    xcb_window_t id = XCB_WINDOW_NONE;
     QRect frame;
     bool overrideRedirect = false;
     bool carriesIcon = false;
@@ -653,7 +654,8 @@ std::vector<ProgramWindow> programWindows(xcb_connection_t* connection, xcb_wind
                                          .starts_with("nimbrel");
         if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry && geometry->width > 20 &&
             geometry->height > 20) {
-            windows.push_back({.frame = QRect(geometry->x, geometry->y, geometry->width, geometry->height),
+            windows.push_back({.id = child,
+                               .frame = QRect(geometry->x, geometry->y, geometry->width, geometry->height),
                                .overrideRedirect = attributes->override_redirect != 0,
                                .carriesIcon = icon && xcb_get_property_value_length(icon.get()) > 0});
         }
@@ -863,6 +865,44 @@ TEST_F(OutputPickerOnScreenTest, ThePickerUsedByKeysKeepsItsOrderItsCheckAndTheK
     ASSERT_TRUE(afterSwitch) << "Return after the switch opened no menu: the keyboard left the picker";
     ASSERT_TRUE(pick(2, *afterSwitch));
     EXPECT_TRUE(becomesDefault("three")) << "the second output was not Three";
+}
+
+// Escape typed twice in a row with the menu open closes the menu, then the island.
+TEST_F(OutputPickerOnScreenTest, EscapeTwiceWithTheMenuOpenClosesTheMenuAndThenTheIsland) {
+    ASSERT_TRUE(openMenu()) << "Return on the picker opened no menu";
+    typeKeys({escapeKey});
+    typeKeys({escapeKey});
+    EXPECT_TRUE(waitForIsland(isCompact)) << "the second Escape did not close the island";
+}
+
+// Another launch while the island stands open closes it, as opening the settings from the island does,
+// and brings up the settings window with the keyboard.
+TEST_F(IslandOnScreenTest, AnotherLaunchClosesTheOpenIslandAndShowsTheSettingsWindowWithTheKeyboard) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    ASSERT_TRUE(openWithHotKey()) << "the hot key did not open the island";
+    QProcess secondLaunch;
+    secondLaunch.setProcessEnvironment(program.processEnvironment());
+    secondLaunch.start(program.program(), {});
+    ASSERT_TRUE(secondLaunch.waitForFinished(testing_support::conditionDeadlineMs)) << "the second launch stayed";
+    std::optional<ProgramWindow> settings;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const ProgramWindow& window : programWindows(connection, root)) {
+            if (!window.overrideRedirect) settings = window;
+        }
+        return settings.has_value();
+    })) << "no settings window";
+    // The island as the screen shows it above the settings window, whose dark tiles are no island.
+    ASSERT_GT(settings->frame.top(), 40);
+    const QRect above(0, 0, 1920, settings->frame.top());
+    EXPECT_TRUE(processEventsUntil([&] {
+        const std::optional<QRect> island = islandIn(screenImage(above));
+        if (island && isCompact(*island)) return true;
+        QThread::msleep(100);
+        return false;
+    })) << "the island stayed open over the settings window";
+    EXPECT_TRUE(processEventsUntil([&] { return focusedWindow() == settings->id; }))
+        << "the settings window did not take the keyboard";
 }
 
 }  // namespace
