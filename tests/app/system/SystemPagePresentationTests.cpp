@@ -192,9 +192,12 @@ TEST(SystemPageRulesTest, SectionsFollowTheSettingsAndALiveTimer) {
 TEST(SystemPageRulesTest, TheBluetoothNoticeLeadsByPhase) {
     using Route = SystemControlRoute;
     const std::pair<SourcePhase, std::optional<Route>> cases[] = {
-        {SourcePhase::ready, Route::systemSettings}, {SourcePhase::empty, Route::systemSettings},
-        {SourcePhase::disabled, Route::sources},     {SourcePhase::needsPermission, Route::sources},
-        {SourcePhase::loading, std::nullopt},        {SourcePhase::unavailable, std::nullopt},
+        {SourcePhase::ready, Route::systemSettings},
+        {SourcePhase::empty, Route::systemSettings},
+        {SourcePhase::disabled, Route::bluetoothAudioSwitch},
+        {SourcePhase::needsPermission, Route::bluetoothAudioSwitch},
+        {SourcePhase::loading, std::nullopt},
+        {SourcePhase::unavailable, std::nullopt},
         {SourcePhase::failed, std::nullopt},
     };
     for (const auto& [phase, route] : cases) {
