@@ -784,6 +784,7 @@ protected:
             QThread::msleep(100);
             return false;
         })) << "Tab did not move the ring on from the notice";
+        pickerTitle = QRect(notice->left(), notice->bottom() + 4, notice->width() / 2, notice->height() * 3 / 4);
     }
 
     // Return on the picker: its menu shows. Its frame, or none when no menu came.
@@ -834,8 +835,39 @@ protected:
         });
     }
 
+    // Waits until the picker's title reads otherwise than in `before` and is drawn white, as while the
+    // picker can be used: while a switch runs the title is dimmed (and the glyph left of it is not).
+    bool showsAnotherUsableTitle(const QImage& before) {
+        const auto grey = [](QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}); };
+        const auto light = [&](const QImage& row, int x) {
+            for (int y = 0; y < row.height(); ++y) {
+                if (grey(row.pixel(x, y)) >= 100) return true;
+            }
+            return false;
+        };
+        return processEventsUntil([&] {
+            const QImage now = screenImage(pickerTitle);
+            // Past the glyph, the first light columns from the left (the accent ring is not grey).
+            int x = 0;
+            while (x < now.width() && !light(now, x))
+                ++x;
+            while (x < now.width() && light(now, x))
+                ++x;
+            int lightest = 0;
+            for (; x < now.width(); ++x) {
+                for (int y = 0; y < now.height(); ++y)
+                    lightest = std::max(lightest, grey(now.pixel(x, y)));
+            }
+            if (now != before && lightest >= 200) return true;
+            QThread::msleep(100);
+            return false;
+        });
+    }
+
     TestSoundServer sound;
     std::optional<QRect> island;
+    // Where the picker's title stands, below the notice.
+    QRect pickerTitle;
 };
 
 // The menu lists the outputs by name, wherever the default stands, so the same keys reach the same
@@ -848,6 +880,7 @@ TEST_F(OutputPickerOnScreenTest, ThePickerUsedByKeysKeepsItsOrderItsCheckAndTheK
     const QImage firstMenu = steadyScreen(*menu);
     firstMenu.save(QStringLiteral("/tmp/nimbrel-output-menu.png"));
     ASSERT_TRUE(pick(1, *menu)) << "Return did not close the menu";
+    const QImage titleOne = steadyScreen(pickerTitle);
     const std::optional<QRect> again = openMenu();
     ASSERT_TRUE(again) << "Return on the picker did not open the menu again";
     const QImage menuAgain = steadyScreen(*again);
@@ -858,8 +891,7 @@ TEST_F(OutputPickerOnScreenTest, ThePickerUsedByKeysKeepsItsOrderItsCheckAndTheK
 
     ASSERT_TRUE(pick(3, *again));
     ASSERT_TRUE(becomesDefault("two")) << "the third output was not Two";
-    // The switch shown, its spinner gone.
-    steadyScreen();
+    ASSERT_TRUE(showsAnotherUsableTitle(titleOne)) << "the picker did not come back with the new output";
     const std::optional<QRect> afterSwitch = openMenu();
     EXPECT_EQ(asked({QStringLiteral("get-sink-mute"), QStringLiteral("two")}), "Mute: no");
     ASSERT_TRUE(afterSwitch) << "Return after the switch opened no menu: the keyboard left the picker";
