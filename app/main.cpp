@@ -18,7 +18,7 @@
 
 #include "app/components/ProductionComponents.h"
 #include "app/expanded/ModulePresentation.h"
-#include "app/shell/ActionTargets.h"
+#include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
@@ -206,11 +206,12 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
                                          environment->shutdown();
                                      }
                                  },
-                             // Another copy asked this one to come forward: the settings window shows.
+                             // Another copy asked this one to come forward: the island closes, as it
+                             // does before the settings window opens from anywhere, and the window shows.
                              .reopen =
                                  [&] {
-                                     if (const auto settings = environment->registry().lookup<SettingsWindowTarget>()) {
-                                         settings->showSettings(std::nullopt);
+                                     if (const auto dispatcher = environment->registry().lookup<ActionDispatcher>()) {
+                                         dispatcher->showSettings(std::nullopt);
                                      }
                                  },
                          },

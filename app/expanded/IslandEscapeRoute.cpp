@@ -33,7 +33,14 @@ bool belongsToOverlayPanel(const QObject* receiver) {
     // the mark.
     const QWidget* widget = qobject_cast<const QWidget*>(receiver);
     if (const auto* window = qobject_cast<const QWindow*>(receiver)) widget = topLevelWidgetOf(*window);
-    return widget && widget->window()->property(overlayPanelProperty).toBool();
+    if (widget == nullptr) return false;
+    const QWidget* window = widget->window();
+    // A pop-up holds the keyboard while it shows, so that a key typed right after the one that closed it
+    // still reaches it: that key belongs to the window the pop-up was opened from.
+    while (window->windowType() == Qt::Popup && !window->isVisible() && window->parentWidget() != nullptr) {
+        window = window->parentWidget()->window();
+    }
+    return window->property(overlayPanelProperty).toBool();
 }
 
 bool deliver(HUDStore& store, const QObject* receiver) {

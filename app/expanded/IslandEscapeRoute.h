@@ -20,7 +20,8 @@ bool islandTakesEscape(const HUDMode& mode, bool eventBelongsToOverlayPanel);
 
 // Marks a top-level window as an overlay panel; the overlay marks each panel it builds.
 void markOverlayPanel(QWidget& window);
-// Whether the receiver of a key event sits in a marked overlay panel.
+// Whether the receiver of a key event sits in a marked overlay panel, or in a pop-up of one that has
+// closed.
 bool belongsToOverlayPanel(const QObject* receiver);
 
 // Offers an Escape key press received by `receiver` to the island: when the rule takes it, the store

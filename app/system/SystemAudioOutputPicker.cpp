@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 
@@ -60,7 +61,22 @@ SystemAudioOutputPicker::SystemAudioOutputPicker(SelectHandler onSelect, QWidget
                        "QPushButton::menu-indicator { subcontrol-position: right center; }"));
     auto* const popup = new QMenu(this);
     popup->setPalette(menuPalette());
+    popup->installEventFilter(this);
     setMenu(popup);
+}
+
+bool SystemAudioOutputPicker::eventFilter(QObject* watched, QEvent* event) {
+    // Escape hides the menu; the menu would close its window, which destroys it, and a key typed right
+    // after, which the X server still hands to that window (it held the keyboard), would be lost. The
+    // hidden window hands it on: a second Escape closes the island.
+    if (watched == menu() && event->type() == QEvent::KeyPress) {
+        const auto* const key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            menu()->hide();
+            return true;
+        }
+    }
+    return QPushButton::eventFilter(watched, event);
 }
 
 void SystemAudioOutputPicker::present(const SystemAudioControlState& state, const QString& selectedTitle) {
@@ -71,14 +87,15 @@ void SystemAudioOutputPicker::present(const SystemAudioControlState& state, cons
         for (const auto& item : menu.items) {
             QAction* const action = popup->addAction(literalTitle(QString::fromStdString(item.title)));
             action->setCheckable(true);
-            action->setChecked(item.checked);
             action->setEnabled(!item.dimmed());
             if (item.id) {
                 connect(action, &QAction::triggered, this, [this, id = *item.id] { choose(id); });
             }
         }
         rendered_ = state;
+        renderedMenu_ = menu;
         hasRendered_ = true;
+        showChecks();
     }
     setEnabled(menu.enabled);
     setText(literalTitle(selectedTitle));
@@ -105,7 +122,16 @@ QSize SystemAudioOutputPicker::minimumSizeHint() const {
     return QPushButton::minimumSizeHint() + QSize(inkOverhang(fontMetrics(), text()), 0);
 }
 
+void SystemAudioOutputPicker::showChecks() {
+    const QList<QAction*> actions = menu()->actions();
+    for (qsizetype index = 0; index < actions.size(); ++index) {
+        actions[index]->setChecked(renderedMenu_.items[static_cast<std::size_t>(index)].checked);
+    }
+}
+
 void SystemAudioOutputPicker::choose(const std::string& id) {
+    // A checkable item turns its check over when picked: the checks go back to the output read back.
+    showChecks();
     if (SystemControlPolicy::canSelectOutput(id, rendered_)) onSelect_(id);
 }
 

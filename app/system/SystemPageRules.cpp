@@ -18,7 +18,7 @@ std::optional<SystemControlRoute> bluetoothNoticeRoute(SystemSourcePhase phase) 
         return SystemControlRoute::systemSettings;
     case SystemSourcePhase::disabled:
     case SystemSourcePhase::needsPermission:
-        return SystemControlRoute::sources;
+        return SystemControlRoute::bluetoothAudioSwitch;
     case SystemSourcePhase::loading:
     case SystemSourcePhase::unavailable:
     case SystemSourcePhase::failed:

@@ -12,8 +12,8 @@ namespace nimbrel {
 enum class SystemControlRoute {
     // The desktop's settings.
     systemSettings,
-    // The Sources tab of the program's settings.
-    sources,
+    // The Bluetooth audio source's switch in the program's settings.
+    bluetoothAudioSwitch,
 };
 
 // Which optional sections the System page shows.
@@ -33,7 +33,7 @@ SystemPageSections sections(const std::optional<SystemPageSettings>& settings, b
                             TimerSnapshot::Phase timerPhase);
 
 // Where the Bluetooth notice leads by the source's phase: to the desktop's settings while the source runs
-// with or without devices, to the Sources tab while it is off or not allowed; nowhere otherwise.
+// with or without devices, to the source's switch while it is off or not allowed; nowhere otherwise.
 std::optional<SystemControlRoute> bluetoothNoticeRoute(SystemSourcePhase phase);
 
 }  // namespace SystemPageRules

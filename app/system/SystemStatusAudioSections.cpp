@@ -1,4 +1,5 @@
 // The System page's audio group: the headset block (or its notice), the output picker and the volume row.
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -99,11 +100,22 @@ void SystemStatusView::showAudioOutput() {
     const SystemAudioControlState audio = audioControls();
     const auto name = SystemStatusTexts::selectedOutputName(audio);
     const QString title = name ? QString::fromStdString(*name) : text(SystemStatusTexts::noSelectionLabel(audio));
+    const bool busy = audio.operation == SystemControlOperation::pending() ||
+                      audio.phase == SystemControlPhase::loading();
+    // While an output is asked for or the outputs are read, the picker is disabled and the spinner beside it
+    // turns: the spinner holds the keyboard focus the picker had, which would otherwise go on to the mute
+    // button, and hands it back when the picker can be used again.
+    QWidget* const focused = QApplication::focusWidget();
+    const bool rowHadFocus = focused == picker_ || focused == outputBusy_;
+    if (busy) {
+        outputBusy_->setVisible(true);
+        if (rowHadFocus) outputBusy_->setFocus(Qt::OtherFocusReason);
+    }
     picker_->present(audio, title);
+    if (rowHadFocus && picker_->isEnabled()) picker_->setFocus(Qt::OtherFocusReason);
     picker_->setIcon(QIcon(SystemPageLabels::symbol(appearance_, SystemAudioPresentation::outputSymbol(title), 12,
                                                     DesignTokens::textPrimary, *this)));
-    outputBusy_->setVisible(audio.operation == SystemControlOperation::pending() ||
-                            audio.phase == SystemControlPhase::loading());
+    outputBusy_->setVisible(busy);
     showFailures();
 }
 

@@ -18,6 +18,7 @@
 #include "app/system/SystemListeningDeviceHero.h"
 #include "app/system/SystemPageMetrics.h"
 #include "app/system/SystemSourceNotice.h"
+#include "core/settings/SourceSettings.h"
 #include "core/system/SystemControlPolicy.h"
 
 namespace nimbrel {
@@ -166,8 +167,8 @@ std::function<void()> SystemStatusView::routeAction(std::optional<SystemControlR
     case SystemControlRoute::systemSettings:
         if (!dispatcher_.canOpenSystemSettings()) return {};
         return [this] { dispatcher_.openSystemSettings(); };
-    case SystemControlRoute::sources:
-        return [this] { dispatcher_.openSourcesSettings(); };
+    case SystemControlRoute::bluetoothAudioSwitch:
+        return [this] { dispatcher_.openSourceSwitch(&SourceSettings::bluetoothAudioEnabled); };
     }
     return {};
 }

@@ -110,8 +110,8 @@ SystemControlResult<SystemAudioRoutingSnapshot> snapshot(const SoundServerSinks&
                            .isSelectable = true});
     }
     const NaturalNameOrder order;
+    // Not by the default: the picker's menu keeps its order as the default moves.
     std::stable_sort(outputs.begin(), outputs.end(), [&](const SystemAudioOutput& a, const SystemAudioOutput& b) {
-        if (a.isSelected != b.isSelected) return a.isSelected;
         const int byName = order.compare(a.name, b.name);
         if (byName != 0) return byName < 0;
         return a.id < b.id;

@@ -54,8 +54,8 @@ AudioOutputKind outputKind(const SoundServerSink& sink);
 std::string trimmed(const std::string& text);
 
 // The outputs people can pick: every sink with a name that is not blank, named by its trimmed
-// description (`fallbackName` when that is blank), the default one first, then by name in natural order
-// (Speaker 2 before Speaker 10), then by id; the first of each id kept. `noAudioOutput` when none is left.
+// description (`fallbackName` when that is blank), by name in natural order (Speaker 2 before Speaker 10)
+// wherever the default stands, then by id; the first of each id kept. `noAudioOutput` when none is left.
 SystemControlResult<SystemAudioRoutingSnapshot> snapshot(const SoundServerSinks& sinks,
                                                          const std::string& fallbackName);
 

@@ -93,7 +93,10 @@ TEST_F(SoundServerOutputsTest, ListsTheSinksAndSwitchesTheDefaultCheckedByReadin
     const auto switched = backend.selectOutput(" two\n");
     ASSERT_TRUE(std::holds_alternative<SystemAudioRoutingSnapshot>(switched));
     EXPECT_EQ(std::get<SystemAudioRoutingSnapshot>(switched).selectedID, "two");
-    EXPECT_EQ(std::get<SystemAudioRoutingSnapshot>(switched).outputs[0].id, "two");
+    // Listed as before, the check moved.
+    EXPECT_EQ(std::get<SystemAudioRoutingSnapshot>(switched).outputs,
+              (std::vector<SystemAudioOutput>{{"one", "One", SystemAudioTransport::virtualDevice, false, true},
+                                              {"two", "Two", SystemAudioTransport::virtualDevice, true, true}}));
     EXPECT_EQ(defaultSink(), "two");
     EXPECT_TRUE(events.saw(SystemControlBackendEvent::changed));
 

@@ -76,23 +76,28 @@ TEST(SoundServerRoutingTest, TheKindOfAnOutputFollowsItsFormFactorPortAndConnect
     }
 }
 
-TEST(SoundServerRoutingTest, ListsTrimmedNamedOutputsDefaultFirstThenInNaturalOrder) {
-    const SoundServerSinks sinks{{sink("b", "Speaker 10"), sink("   ", "Blank id"), sink(" a \n", "Speaker 2"),
-                                  sink("c", "  \t "), sink("d", "Speaker 2"), sink("z", "Zone")},
-                                 " z "};
-    const auto snapshot = std::get<SystemAudioRoutingSnapshot>(SoundServerRouting::snapshot(sinks, "Audio output"));
-    // Selected first; "Audio output" < "Speaker 2" (a, then d by id) < "Speaker 10".
-    EXPECT_EQ(idsOf(snapshot), (std::vector<std::string>{"z", "c", "a", "d", "b"}));
-    EXPECT_EQ(snapshot.selectedID, "z");
-    EXPECT_EQ(snapshot.outputs[1].name, "Audio output");
-    EXPECT_EQ(snapshot.outputs[2].name, "Speaker 2");
-    EXPECT_TRUE(snapshot.outputs[0].isSelected);
-    EXPECT_FALSE(snapshot.outputs[1].isSelected);
+// The order stays as the default moves, so that the same keys in the picker's menu reach the same output.
+TEST(SoundServerRoutingTest, ListsTrimmedNamedOutputsInNaturalOrderWhereverTheDefaultIs) {
+    for (const char* defaultSink : {" z ", "b", "c"}) {
+        SCOPED_TRACE(defaultSink);
+        const SoundServerSinks sinks{{sink("b", "Speaker 10"), sink("   ", "Blank id"), sink(" a \n", "Speaker 2"),
+                                      sink("c", "  \t "), sink("d", "Speaker 2"), sink("z", "Zone")},
+                                     defaultSink};
+        const auto snapshot = std::get<SystemAudioRoutingSnapshot>(SoundServerRouting::snapshot(sinks, "Audio output"));
+        // "Audio output" < "Speaker 2" (a, then d by id) < "Speaker 10" < "Zone".
+        EXPECT_EQ(idsOf(snapshot), (std::vector<std::string>{"c", "a", "d", "b", "z"}));
+        EXPECT_EQ(snapshot.selectedID, SoundServerRouting::trimmed(defaultSink));
+        EXPECT_EQ(snapshot.outputs[0].name, "Audio output");
+        EXPECT_EQ(snapshot.outputs[1].name, "Speaker 2");
+        for (const SystemAudioOutput& output : snapshot.outputs) {
+            EXPECT_EQ(output.isSelected, output.id == snapshot.selectedID) << output.id;
+        }
+    }
 }
 
 TEST(SoundServerRoutingTest, KeepsTheFirstOfEachIdAfterSorting) {
-    // The selected duplicate sorts first and wins over the unselected one listed before it.
-    const SoundServerSinks sinks{{sink("x ", "Alpha"), sink("x", "Beta"), sink("y", "Gamma")}, "x"};
+    // Both carry the trimmed id "x": the one whose name sorts first stays.
+    const SoundServerSinks sinks{{sink("x ", "Beta"), sink("x", "Alpha"), sink("y", "Gamma")}, "x"};
     const auto snapshot = std::get<SystemAudioRoutingSnapshot>(SoundServerRouting::snapshot(sinks, "Audio output"));
     EXPECT_EQ(idsOf(snapshot), (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(snapshot.outputs[0].name, "Alpha");

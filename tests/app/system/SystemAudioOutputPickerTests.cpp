@@ -69,7 +69,8 @@ int lightestIn(const QImage& drawn, const QRect& area) {
 }
 
 // The current output is drawn as light as one that can be picked, its check not dimmed either; one
-// that cannot be picked is dimmed. Picking the current one changes nothing.
+// that cannot be picked is dimmed. Picking the current one changes nothing, its check included; picking
+// another asks for it and leaves the check where it was until the service says the output switched.
 TEST(SystemAudioOutputPickerTest, DrawsTheCurrentOutputAsChosenNotAsUnavailable) {
     testing_support::qtApplication();
     int picked = 0;
@@ -99,8 +100,11 @@ TEST(SystemAudioOutputPickerTest, DrawsTheCurrentOutputAsChosenNotAsUnavailable)
     rows[0]->trigger();
     rows[2]->trigger();
     EXPECT_EQ(picked, 0);
+    EXPECT_TRUE(rows[0]->isChecked()) << "picking the current output took its check away";
     rows[1]->trigger();
     EXPECT_EQ(picked, 1);
+    EXPECT_TRUE(rows[0]->isChecked());
+    EXPECT_FALSE(rows[1]->isChecked()) << "the check moved before the output switched";
 }
 
 }  // namespace

@@ -87,8 +87,13 @@ TEST(SystemStatusMetricsPresentationTest, NetworkLineByConnectivity) {
          {"antenna.radiowaves.left.and.right", "Cellular", "Available · Cellular"}},
         {{SourcePhase::ready, ConnectivityContent{.isOnline = true, .interface = Interface::other}},
          {"wifi", "Other interface", "Available · Other interface"}},
+        // Offline says so, as the network peek does; "Unavailable" stays for a state that cannot be read.
+        {{SourcePhase::ready, ConnectivityContent{.isOnline = false, .interface = Interface::none}},
+         {"wifi.slash", "Offline", "Offline"}},
         {{SourcePhase::ready, ConnectivityContent{.isOnline = false, .interface = Interface::wifi}},
-         {"wifi.slash", "Unavailable", "Unavailable"}},
+         {"wifi.slash", "Offline", "Offline"}},
+        {{SourcePhase::unavailable, std::nullopt}, {"wifi", "Unavailable", "Unavailable"}},
+        {{SourcePhase::failed, std::nullopt}, {"wifi", "Unavailable", "Unavailable"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SystemStatusMetricsPresentation::networkAvailability(c.connectivity), c.shown)
@@ -192,9 +197,12 @@ TEST(SystemPageRulesTest, SectionsFollowTheSettingsAndALiveTimer) {
 TEST(SystemPageRulesTest, TheBluetoothNoticeLeadsByPhase) {
     using Route = SystemControlRoute;
     const std::pair<SourcePhase, std::optional<Route>> cases[] = {
-        {SourcePhase::ready, Route::systemSettings}, {SourcePhase::empty, Route::systemSettings},
-        {SourcePhase::disabled, Route::sources},     {SourcePhase::needsPermission, Route::sources},
-        {SourcePhase::loading, std::nullopt},        {SourcePhase::unavailable, std::nullopt},
+        {SourcePhase::ready, Route::systemSettings},
+        {SourcePhase::empty, Route::systemSettings},
+        {SourcePhase::disabled, Route::bluetoothAudioSwitch},
+        {SourcePhase::needsPermission, Route::bluetoothAudioSwitch},
+        {SourcePhase::loading, std::nullopt},
+        {SourcePhase::unavailable, std::nullopt},
         {SourcePhase::failed, std::nullopt},
     };
     for (const auto& [phase, route] : cases) {

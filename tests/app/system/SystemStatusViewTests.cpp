@@ -148,8 +148,10 @@ TEST_F(SystemStatusViewTest, HeadsetBlockOrNoticeByTheBluetoothSource) {
     const Case cases[] = {
         {devices({}), "No audio device connected", "desktop settings"},
         {{SystemSourcePhase::empty, std::nullopt}, "No audio device connected", "desktop settings"},
-        {{SystemSourcePhase::disabled, std::nullopt}, "Off", "sources settings"},
-        {{SystemSourcePhase::needsPermission, std::nullopt}, "Needs permission", "sources settings"},
+        {{SystemSourcePhase::disabled, std::nullopt}, "Off", "sources settings at bluetoothAudioEnabled"},
+        {{SystemSourcePhase::needsPermission, std::nullopt},
+         "Needs permission",
+         "sources settings at bluetoothAudioEnabled"},
         {{SystemSourcePhase::loading, std::nullopt}, "Collecting…", std::nullopt},
         {{SystemSourcePhase::failed, std::nullopt}, "Failed to start", std::nullopt},
     };

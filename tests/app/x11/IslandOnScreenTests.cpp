@@ -29,6 +29,7 @@
 #include "tests/app/x11/XwdCapture.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/TestSoundServer.h"
 
 namespace nimbrel {
 namespace {
@@ -139,6 +140,7 @@ constexpr std::uint32_t leftKey = 0xff51;
 constexpr std::uint32_t rightKey = 0xff53;
 constexpr std::uint32_t pageUpKey = 0xff55;
 constexpr std::uint32_t pageDownKey = 0xff56;
+constexpr std::uint32_t downKey = 0xff54;
 
 class IslandOnScreenTest : public X11Test {
 protected:
@@ -179,8 +181,9 @@ protected:
     // Runs the program on the test's X server; without a scenario it plays its built-in demo on the
     // server's pointer.
     void launch(const QStringList& arguments) {
-        const auto environment =
-            testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+        auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+        if (!soundServer.empty())
+            environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromStdString(soundServer));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
@@ -301,12 +304,12 @@ protected:
         xcb_flush(connection);
     }
 
-    // The screen once two reads in a row are the same (the island has come to rest).
-    QImage steadyScreen() {
-        QImage last = screenshot();
+    // The screen (or its `area`) once two reads in a row are the same (the island has come to rest).
+    QImage steadyScreen(const QRect& area = QRect(0, 0, 1920, 600)) {
+        QImage last = screenImage(area);
         processEventsUntil([&] {
             QThread::msleep(150);
-            const QImage now = screenshot();
+            const QImage now = screenImage(area);
             return std::exchange(last, now) == now;
         });
         return last;
@@ -322,6 +325,8 @@ protected:
     QTemporaryDir home;
     QProcess program;
     QImage shot;
+    // The address of the sound server the program talks to; empty: none it can reach.
+    std::string soundServer;
 };
 
 TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek) {
@@ -625,6 +630,7 @@ TEST_F(IslandOnScreenTest, TheTrayIconClickedWithTheLeftButtonOpensAndClosesTheI
 // A shown window of the program: where it stands on the root, whether it is one no window manager
 // handles (override-redirect), and whether it carries an icon image (_NET_WM_ICON).
 struct ProgramWindow {
+    xcb_window_t id = XCB_WINDOW_NONE;
     QRect frame;
     bool overrideRedirect = false;
     bool carriesIcon = false;
@@ -648,7 +654,8 @@ std::vector<ProgramWindow> programWindows(xcb_connection_t* connection, xcb_wind
                                          .starts_with("nimbrel");
         if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry && geometry->width > 20 &&
             geometry->height > 20) {
-            windows.push_back({.frame = QRect(geometry->x, geometry->y, geometry->width, geometry->height),
+            windows.push_back({.id = child,
+                               .frame = QRect(geometry->x, geometry->y, geometry->width, geometry->height),
                                .overrideRedirect = attributes->override_redirect != 0,
                                .carriesIcon = icon && xcb_get_property_value_length(icon.get()) > 0});
         }
@@ -740,6 +747,194 @@ TEST_F(IslandOnScreenTest, TheSettingsWindowCarriesTheProgramsIcon) {
             return !window.overrideRedirect && window.carriesIcon;
         });
     })) << "no settings window with the program's icon";
+}
+
+// The program on a sound server of the test's own with three outputs, "One" (the default), "Two" and
+// "Three"; the island opened with the hot key on the System page, the keyboard on its output picker.
+class OutputPickerOnScreenTest : public IslandOnScreenTest {
+protected:
+    void SetUp() override {
+        IslandOnScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!sound.start(
+                {QStringLiteral("module-null-sink sink_name=three sink_properties=device.description=Three")})) {
+            GTEST_SKIP() << "no sound server for this test: " << sound.failure();
+        }
+        soundServer = sound.address();
+        launch({});
+        ASSERT_TRUE(waitForIsland(isCompact));
+        island = openWithHotKey();
+        ASSERT_TRUE(island) << "the hot key did not open the island";
+        for (int page = 1; page <= 2; ++page) {
+            typeKeys({controlKey, pageDownKey});
+            ASSERT_TRUE(waitForMarkedPage(static_cast<std::size_t>(page)));
+        }
+        island = islandIn(shot);
+        const QImage before = steadyScreen();
+        // From the page's dot: the Bluetooth notice, which leads to the settings, then the picker.
+        typeKeys({tabKey});
+        const std::optional<QRect> notice = waitForRing(before, *island);
+        ASSERT_TRUE(notice) << "Tab drew no ring round the page's first control";
+        // The picker's own look changes with the focus, so no ring alone shows round it: the one round the
+        // notice goes (its upper half, clear of the picker's ring below).
+        typeKeys({tabKey});
+        const QRect around(notice->topLeft(), QSize(notice->width(), notice->height() / 2));
+        ASSERT_TRUE(processEventsUntil([&] {
+            if (screenshot().copy(around) == before.copy(around)) return true;
+            QThread::msleep(100);
+            return false;
+        })) << "Tab did not move the ring on from the notice";
+        pickerTitle = QRect(notice->left(), notice->bottom() + 4, notice->width() / 2, notice->height() * 3 / 4);
+    }
+
+    // Return on the picker: its menu shows. Its frame, or none when no menu came.
+    std::optional<QRect> openMenu() {
+        const std::vector<ProgramWindow> before = programWindows(connection, root);
+        typeKeys({returnKey});
+        std::optional<QRect> menu;
+        processEventsUntil([&] {
+            for (const ProgramWindow& window : programWindows(connection, root)) {
+                const bool shownBefore = std::ranges::any_of(
+                    before, [&](const ProgramWindow& earlier) { return earlier.frame == window.frame; });
+                if (window.overrideRedirect && !shownBefore) menu = window.frame;
+            }
+            if (menu) return true;
+            QThread::msleep(100);
+            return false;
+        });
+        return menu;
+    }
+
+    // Down `downs` times in the open menu at `frame`, then Return; waits until the menu has gone.
+    bool pick(int downs, const QRect& frame) {
+        for (int down = 0; down < downs; ++down)
+            typeKeys({downKey});
+        typeKeys({returnKey});
+        return processEventsUntil([&] {
+            if (std::ranges::none_of(programWindows(connection, root),
+                                     [&](const ProgramWindow& window) { return window.frame == frame; })) {
+                return true;
+            }
+            QThread::msleep(100);
+            return false;
+        });
+    }
+
+    // What the sound server answers to `pactl` with these arguments, white space trimmed.
+    std::string asked(const QStringList& arguments) const {
+        std::string answer;
+        if (!sound.pactl(arguments, &answer)) return "(pactl failed)";
+        return QString::fromStdString(answer).trimmed().toStdString();
+    }
+
+    bool becomesDefault(const std::string& sink) {
+        return processEventsUntil([&] {
+            if (asked({QStringLiteral("get-default-sink")}) == sink) return true;
+            QThread::msleep(100);
+            return false;
+        });
+    }
+
+    // Waits until the picker's title reads otherwise than in `before` and is drawn white, as while the
+    // picker can be used: while a switch runs the title is dimmed (and the glyph left of it is not).
+    bool showsAnotherUsableTitle(const QImage& before) {
+        const auto grey = [](QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}); };
+        const auto light = [&](const QImage& row, int x) {
+            for (int y = 0; y < row.height(); ++y) {
+                if (grey(row.pixel(x, y)) >= 100) return true;
+            }
+            return false;
+        };
+        return processEventsUntil([&] {
+            const QImage now = screenImage(pickerTitle);
+            // Past the glyph, the first light columns from the left (the accent ring is not grey).
+            int x = 0;
+            while (x < now.width() && !light(now, x))
+                ++x;
+            while (x < now.width() && light(now, x))
+                ++x;
+            int lightest = 0;
+            for (; x < now.width(); ++x) {
+                for (int y = 0; y < now.height(); ++y)
+                    lightest = std::max(lightest, grey(now.pixel(x, y)));
+            }
+            if (now != before && lightest >= 200) return true;
+            QThread::msleep(100);
+            return false;
+        });
+    }
+
+    TestSoundServer sound;
+    std::optional<QRect> island;
+    // Where the picker's title stands, below the notice.
+    QRect pickerTitle;
+};
+
+// The menu lists the outputs by name, wherever the default stands, so the same keys reach the same
+// output: One, Three, Two. Picking the current output changes nothing, its check included; picking
+// another switches the default, and the keyboard stays on the picker, so Return opens the menu again
+// (and does not mute the new output).
+TEST_F(OutputPickerOnScreenTest, ThePickerUsedByKeysKeepsItsOrderItsCheckAndTheKeyboard) {
+    const std::optional<QRect> menu = openMenu();
+    ASSERT_TRUE(menu) << "Return on the picker opened no menu";
+    const QImage firstMenu = steadyScreen(*menu);
+    firstMenu.save(QStringLiteral("/tmp/nimbrel-output-menu.png"));
+    ASSERT_TRUE(pick(1, *menu)) << "Return did not close the menu";
+    const QImage titleOne = steadyScreen(pickerTitle);
+    const std::optional<QRect> again = openMenu();
+    ASSERT_TRUE(again) << "Return on the picker did not open the menu again";
+    const QImage menuAgain = steadyScreen(*again);
+    menuAgain.save(QStringLiteral("/tmp/nimbrel-output-menu-again.png"));
+    EXPECT_EQ(*again, *menu);
+    EXPECT_TRUE(menuAgain == firstMenu) << "the menu changed when its current output was picked";
+    EXPECT_EQ(asked({QStringLiteral("get-default-sink")}), "one");
+
+    ASSERT_TRUE(pick(3, *again));
+    ASSERT_TRUE(becomesDefault("two")) << "the third output was not Two";
+    ASSERT_TRUE(showsAnotherUsableTitle(titleOne)) << "the picker did not come back with the new output";
+    const std::optional<QRect> afterSwitch = openMenu();
+    EXPECT_EQ(asked({QStringLiteral("get-sink-mute"), QStringLiteral("two")}), "Mute: no");
+    ASSERT_TRUE(afterSwitch) << "Return after the switch opened no menu: the keyboard left the picker";
+    ASSERT_TRUE(pick(2, *afterSwitch));
+    EXPECT_TRUE(becomesDefault("three")) << "the second output was not Three";
+}
+
+// Escape typed twice in a row with the menu open closes the menu, then the island.
+TEST_F(OutputPickerOnScreenTest, EscapeTwiceWithTheMenuOpenClosesTheMenuAndThenTheIsland) {
+    ASSERT_TRUE(openMenu()) << "Return on the picker opened no menu";
+    typeKeys({escapeKey});
+    typeKeys({escapeKey});
+    EXPECT_TRUE(waitForIsland(isCompact)) << "the second Escape did not close the island";
+}
+
+// Another launch while the island stands open closes it, as opening the settings from the island does,
+// and brings up the settings window with the keyboard.
+TEST_F(IslandOnScreenTest, AnotherLaunchClosesTheOpenIslandAndShowsTheSettingsWindowWithTheKeyboard) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    ASSERT_TRUE(openWithHotKey()) << "the hot key did not open the island";
+    QProcess secondLaunch;
+    secondLaunch.setProcessEnvironment(program.processEnvironment());
+    secondLaunch.start(program.program(), {});
+    ASSERT_TRUE(secondLaunch.waitForFinished(testing_support::conditionDeadlineMs)) << "the second launch stayed";
+    std::optional<ProgramWindow> settings;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const ProgramWindow& window : programWindows(connection, root)) {
+            if (!window.overrideRedirect) settings = window;
+        }
+        return settings.has_value();
+    })) << "no settings window";
+    // The island as the screen shows it above the settings window, whose dark tiles are no island.
+    ASSERT_GT(settings->frame.top(), 40);
+    const QRect above(0, 0, 1920, settings->frame.top());
+    EXPECT_TRUE(processEventsUntil([&] {
+        const std::optional<QRect> island = islandIn(screenImage(above));
+        if (island && isCompact(*island)) return true;
+        QThread::msleep(100);
+        return false;
+    })) << "the island stayed open over the settings window";
+    EXPECT_TRUE(processEventsUntil([&] { return focusedWindow() == settings->id; }))
+        << "the settings window did not take the keyboard";
 }
 
 }  // namespace
