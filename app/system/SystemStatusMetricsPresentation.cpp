@@ -49,10 +49,8 @@ SystemNetworkAvailability networkAvailability(const SystemStatusHub::Connectivit
         const QString label = stripPhaseLabel(connectivity.phase);
         return {QStringLiteral("wifi"), label, label};
     }
-    // Offline in the words of the network peek; "Unavailable" is kept for a network state the program
-    // cannot read.
     if (!connectivity.value->isOnline) {
-        const QString label = text("Offline");
+        const QString label = text("Unavailable");
         return {QStringLiteral("wifi.slash"), label, label};
     }
     const Interface interface = connectivity.value->interface;
