@@ -49,9 +49,9 @@ public:
 
     void write(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
     void write(const std::filesystem::path& file, Content content, Outcome outcome = {});
-    // A write, or a removal, that when it was not made is asked again as a `changeRetried` one is, its
-    // outcome told at each try; a later one of its file, or `changeRetried`, takes its place. A removal
-    // of a file that is not there is done.
+    // A write or removal that, when it was not made, is asked again as a `changeRetried` change is (its
+    // outcome told at each try), and that takes the place of the one of its file still waiting as `write`
+    // does. A removal of a file that is not there is done.
     void writeRetried(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
     void removeRetried(const std::filesystem::path& file, Outcome outcome = {});
     // Makes the file's folder when it is missing and removes the temporary files that a killed write
