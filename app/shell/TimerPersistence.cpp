@@ -9,10 +9,11 @@ namespace nimbrel {
 
 struct TimerPersistence::Unwritten {
     std::mutex mutex;
-    // Whether a save or clear waits for the writer, and the bytes it leaves (nothing: the file removed).
+    // Whether a save or clear is not yet made (it waits for the writer, or failed and waits to be asked
+    // again), and the bytes it leaves (nothing: the file removed).
     bool waiting = false;
     std::optional<std::string> bytes;
-    // Counts the changes asked, so that the end of one that a newer one replaced ends no hold.
+    // Counts the changes asked, so that one that a newer one replaced ends no hold when it is made.
     std::uint64_t asked = 0;
 };
 
@@ -40,21 +41,22 @@ void TimerPersistence::save(const TimerSnapshot& snapshot) {
     if (!json) {
         return;
     }
-    writer_->write(fileURL_, *json, [ended = hold(*json), outcome = writeOutcome_](bool done) {
+    writer_->writeRetried(fileURL_, *json, [ended = hold(*json), outcome = writeOutcome_](bool done) {
         ended(done);
         outcome(done);
     });
 }
 
 void TimerPersistence::clear() {
-    writer_->remove(fileURL_, hold(std::nullopt));
+    writer_->removeRetried(fileURL_, hold(std::nullopt));
 }
 
 BackgroundFileWriter::Outcome TimerPersistence::hold(std::optional<std::string> bytes) {
     const std::lock_guard lock(unwritten_->mutex);
     unwritten_->waiting = true;
     unwritten_->bytes = std::move(bytes);
-    return [unwritten = unwritten_, order = ++unwritten_->asked](bool) {
+    return [unwritten = unwritten_, order = ++unwritten_->asked](bool done) {
+        if (!done) return;
         const std::lock_guard ended(unwritten->mutex);
         if (unwritten->asked == order) unwritten->waiting = false;
     };

@@ -27,19 +27,23 @@ void BackgroundFileWriter::write(const std::filesystem::path& file, Content cont
     changeNewest(file, [this, file, content = std::move(content), outcome = std::move(outcome)] {
         const std::optional<std::string> bytes = content();
         if (!bytes) return;
-        makeFolderOf(file);
-        const bool done = files_->writeAtomically(file, *bytes);
-        if (outcome) outcome(done);
-        ended(file, done);
+        ended(file, writeNow(file, *bytes, outcome));
     });
 }
 
-void BackgroundFileWriter::remove(const std::filesystem::path& file, Outcome outcome) {
-    changeNewest(file, [this, file, outcome = std::move(outcome)] {
-        const bool done = files_->remove(file);
-        if (outcome) outcome(done);
-        ended(file, done);
-    });
+void BackgroundFileWriter::writeRetried(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
+    changeNewest(file, retrying(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
+                     return writeNow(file, bytes, outcome);
+                 }));
+}
+
+void BackgroundFileWriter::removeRetried(const std::filesystem::path& file, Outcome outcome) {
+    changeNewest(file, retrying(file, [this, file, outcome = std::move(outcome)] {
+                     const bool done = files_->remove(file) ||
+                                       files_->read(file, 0).status == FileSystemClient::ReadResult::Status::missing;
+                     if (outcome) outcome(done);
+                     return done;
+                 }));
 }
 
 void BackgroundFileWriter::tidy(const std::filesystem::path& file) {
@@ -68,11 +72,7 @@ void BackgroundFileWriter::changeNewest(const std::filesystem::path& file, std::
 }
 
 void BackgroundFileWriter::changeRetried(const std::filesystem::path& file, std::function<bool()> work) {
-    {
-        const std::lock_guard lock(mutex_);
-        failed_.erase(file);
-    }
-    change(file, [this, file, work] { ended(file, work(), work); });
+    change(file, retrying(file, std::move(work)));
 }
 
 void BackgroundFileWriter::retryFailed() {
@@ -134,6 +134,22 @@ void BackgroundFileWriter::make(const std::filesystem::path& file, const Slot& s
         work = std::move(*slot);
     }
     work();
+}
+
+bool BackgroundFileWriter::writeNow(const std::filesystem::path& file, const std::string& bytes,
+                                    const Outcome& outcome) {
+    makeFolderOf(file);
+    const bool done = files_->writeAtomically(file, bytes);
+    if (outcome) outcome(done);
+    return done;
+}
+
+std::function<void()> BackgroundFileWriter::retrying(const std::filesystem::path& file, std::function<bool()> work) {
+    {
+        const std::lock_guard lock(mutex_);
+        failed_.erase(file);
+    }
+    return [this, file, work = std::move(work)] { ended(file, work(), work); };
 }
 
 void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, std::function<bool()> retried) {

@@ -49,8 +49,11 @@ public:
 
     void write(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
     void write(const std::filesystem::path& file, Content content, Outcome outcome = {});
-    // Removing a file that is not there changes nothing (and is told as not done).
-    void remove(const std::filesystem::path& file, Outcome outcome = {});
+    // A write or removal that, when it was not made, is asked again as a `changeRetried` change is (its
+    // outcome told at each try), and that takes the place of the one of its file still waiting as `write`
+    // does. A removal of a file that is not there is done.
+    void writeRetried(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
+    void removeRetried(const std::filesystem::path& file, Outcome outcome = {});
     // Makes the file's folder when it is missing and removes the temporary files that a killed write
     // of the file left beside it: what an owner asks once, at its start.
     void tidy(const std::filesystem::path& file);
@@ -61,9 +64,9 @@ public:
     void changeNewest(const std::filesystem::path& file, std::function<void()> work) override;
     // Work on the file that tells whether it made its change. One that did not (a full disk) is asked
     // again, by itself, once a change of another file was made (the disk took a write again) and at
-    // `retryFailed`; a later one of its file takes its place.
+    // `retryFailed`; a later one of its file, or a retried write or removal, takes its place.
     void changeRetried(const std::filesystem::path& file, std::function<bool()> work);
-    // Asks again each `changeRetried` that failed and that no later one of its file followed: the
+    // Asks again each retried change that failed and that no later one of its file followed: the
     // program's end asks it before it waits for the writes.
     void retryFailed();
     // Work of no one file.
@@ -95,6 +98,11 @@ private:
     SerialThreadExecutor::Position lastChangeOf(const std::filesystem::path& file);
     // On the writer's thread: runs the work in the slot, which no newer change may replace from then on.
     void make(const std::filesystem::path& file, const Slot& slot);
+    // On the writer's thread: gives the file the bytes, its folder made first, and tells the outcome;
+    // whether it was made.
+    bool writeNow(const std::filesystem::path& file, const std::string& bytes, const Outcome& outcome);
+    // The work of a retried change, which from now on takes the place of the file's one that failed.
+    std::function<void()> retrying(const std::filesystem::path& file, std::function<bool()> work);
     // On the writer's thread: a change of `file` was made (done) or not, and the changes of other files
     // that failed are asked again after one was made.
     void ended(const std::filesystem::path& file, bool done, std::function<bool()> retried = {});
@@ -103,7 +111,7 @@ private:
     std::mutex mutex_;
     // For each file, the change that waits and may still be replaced.
     std::map<std::filesystem::path, Slot> replaceable_;
-    // For each file whose last change asked with `changeRetried` failed, that change.
+    // For each file whose last retried change failed, that change.
     std::map<std::filesystem::path, std::function<bool()>> failed_;
     // For each file changed in this run (a handful), where its last change stands in the thread's order.
     std::map<std::filesystem::path, SerialThreadExecutor::Position> lastChange_;

@@ -19,6 +19,7 @@ public:
     std::atomic<bool> failMove = false;
     std::atomic<bool> failCopy = false;
     std::atomic<bool> failWrite = false;
+    std::atomic<bool> failRemove = false;
     // A write that says it was made while the file holds other bytes (a disk that does not keep them).
     std::atomic<bool> alterWrites = false;
     // Counted on the thread that writes.
@@ -43,7 +44,7 @@ public:
     bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override {
         return !failCopy && local_.copy(from, to);
     }
-    bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    bool remove(const std::filesystem::path& file) override { return !failRemove && local_.remove(file); }
     void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
 
 private:

@@ -48,7 +48,7 @@ TEST_F(BackgroundFileWriterTest, AChangeThatWaitsGivesWayToANewerOneOfItsFileUnl
         };
     };
     writer.write(file, "first", tell("first"));
-    writer.remove(file);
+    writer.removeRetried(file);
     writer.write(file, "second", tell("second"));
     std::string seenBetween;
     writer.change(file, [&] { seenBetween = files->read(file).bytes; });
@@ -107,6 +107,18 @@ TEST_F(BackgroundFileWriterTest, AFailureIsLoggedOnceAndAgainOnlyAfterAWriteSucc
     EXPECT_EQ(loggedAfter(true), 0);
     EXPECT_EQ(loggedAfter(false), 0);
     EXPECT_EQ(loggedAfter(true), 1);
+}
+
+// A removal ends with the file gone: one of a file that is not there is done, and so never asked again.
+TEST_F(BackgroundFileWriterTest, ARemovalOfAFileThatIsNotThereIsDone) {
+    const auto file = folder / "file";
+    std::vector<bool> told;
+    writer.removeRetried(file, [&](bool done) { told.push_back(done); });
+    writer.waitUntilWritten(file);
+    writer.write(folder / "other", "taken");
+    writer.retryFailed();
+    ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+    EXPECT_EQ(told, std::vector<bool>{true});
 }
 
 }  // namespace

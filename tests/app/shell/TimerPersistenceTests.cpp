@@ -11,7 +11,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/shell/TimerPersistence.h"
 #include "tests/support/DiskStall.h"
@@ -27,6 +29,15 @@ namespace {
 
 using testing_support::fileContent;
 using testing_support::writeFile;
+
+// A paused timer of a minute with `remaining` seconds left.
+TimerSnapshot pausedWith(int remaining) {
+    TimerSnapshot snapshot;
+    snapshot.phase = TimerSnapshot::Phase::paused;
+    snapshot.total = Duration::seconds(60);
+    snapshot.remainingWhenPaused = Duration::seconds(remaining);
+    return snapshot;
+}
 
 class TimerPersistenceTest : public ::testing::Test {
 protected:
@@ -55,10 +66,7 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
     writer->waitUntilWritten(persistence.fileURL());
     EXPECT_EQ(fileContent(persistence.fileURL()), *running.toJSON());
 
-    TimerSnapshot paused;
-    paused.phase = TimerSnapshot::Phase::paused;
-    paused.total = Duration::seconds(60);
-    paused.remainingWhenPaused = Duration::seconds(12);
+    const TimerSnapshot paused = pausedWith(12);
     persistence.save(paused);
     EXPECT_EQ(persistence.load(), paused);
     writer->waitUntilWritten(persistence.fileURL());
@@ -75,10 +83,7 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
 
 TEST_F(TimerPersistenceTest, AStalledDiskHoldsUpNoSaveOrClearAndTheyEndInTheOrderAsked) {
     testing_support::DiskStall stall(*files);
-    TimerSnapshot paused;
-    paused.phase = TimerSnapshot::Phase::paused;
-    paused.total = Duration::seconds(60);
-    paused.remainingWhenPaused = Duration::seconds(12);
+    const TimerSnapshot paused = pausedWith(12);
     persistence.save(paused);
     ASSERT_TRUE(stall.waitUntilStalled());
 
@@ -133,17 +138,70 @@ TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStartOnTheFi
               std::set<std::string>{".settings.json.AbC123"});
 }
 
-TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
-    persistence.save(TimerSnapshot::idle());
-    writer->waitUntilWritten(persistence.fileURL());
-    files->failWrite = true;
-    TimerSnapshot paused;
-    paused.phase = TimerSnapshot::Phase::paused;
-    paused.total = Duration::seconds(60);
-    paused.remainingWhenPaused = Duration::seconds(12);
-    persistence.save(paused);
-    writer->waitUntilWritten(persistence.fileURL());
-    EXPECT_EQ(persistence.load(), TimerSnapshot::idle());
+// A save or clear that the disk refuses (full, or failing) leaves the file as it was while a load gives
+// it; the last one asked is made once the disk took a write of another file, or at the program's end
+// (`retryFailed`), and one asked while an earlier one waits for that takes its place. The failure is
+// logged once however often it is tried.
+TEST(TimerFileOnARefusingDisk, TheLastSaveOrClearIsMadeOnceTheDiskTakesWritesOrAtTheEnd) {
+    struct Case {
+        const char* name;
+        // The changes asked while the disk refuses, in order: a save, or nothing for a clear.
+        std::vector<std::optional<TimerSnapshot>> asked;
+        bool atTheEnd;
+    };
+    const Case cases[] = {
+        {"a save, at the end", {pausedWith(12)}, true},
+        {"a save, once another file is written", {pausedWith(12)}, false},
+        {"a clear, at the end", {std::nullopt}, true},
+        {"a clear, once another file is written", {std::nullopt}, false},
+        {"a save, then a clear", {pausedWith(12), std::nullopt}, true},
+        {"a clear, then a save", {std::nullopt, pausedWith(40)}, false},
+    };
+    for (const Case& test : cases) {
+        const testing_support::ScratchFolder folder;
+        const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
+        const auto writer = std::make_shared<BackgroundFileWriter>(files);
+        TimerPersistence persistence{folder / "Nimbrel", writer};
+        const auto& file = persistence.fileURL();
+        const auto other = folder / "other";
+        persistence.save(TimerSnapshot::idle());
+        writer->waitUntilWritten(file);
+        testing_support::LogCapture log;
+
+        files->failWrite = true;
+        files->failRemove = true;
+        for (const auto& change : test.asked) {
+            change ? persistence.save(*change) : persistence.clear();
+            writer->waitUntilWritten(file);
+        }
+        writer->write(other, "while the disk refuses");
+        writer->waitUntilWritten(other);
+        writer->retryFailed();
+        writer->waitUntilWritten(file);
+        EXPECT_EQ(fileContent(file), *TimerSnapshot::idle().toJSON()) << test.name << ": left as it was";
+        EXPECT_EQ(persistence.load(), test.asked.back()) << test.name << ": a load gives what waits";
+
+        files->failWrite = false;
+        files->failRemove = false;
+        if (test.atTheEnd) {
+            writer->retryFailed();
+        } else {
+            writer->write(other, "taken");
+            writer->waitUntilWritten(other);
+        }
+        writer->waitUntilWritten(file);
+        if (test.asked.back()) {
+            EXPECT_EQ(fileContent(file), *test.asked.back()->toJSON()) << test.name;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file)) << test.name;
+        }
+        EXPECT_EQ(persistence.load(), test.asked.back()) << test.name;
+        const bool saved = std::ranges::any_of(test.asked, [](const auto& change) { return change.has_value(); });
+        EXPECT_EQ(std::ranges::count(log.lines(), std::string("timer file could not be written; left as it was"),
+                                     &testing_support::LogLine::message),
+                  saved ? 1 : 0)
+            << test.name;
+    }
 }
 
 TEST_F(TimerPersistenceTest, ASnapshotTheFileCouldNotCarryBackIsNotWritten) {
