@@ -20,7 +20,7 @@ public:
     // the four signals through on the calling thread, where the launcher held them back: called first
     // thing in the program, a request that came earlier, or comes before the application exists, waits
     // in the pipe for the notifier. The notifier installs them itself when this was not called. Throws
-    // std::system_error when no pipe can be made.
+    // std::system_error when no pipe or notice can be made.
     static void catchRequests();
 
     // A descriptor that becomes readable at the process's first request and stays so for the rest of the
