@@ -13,6 +13,7 @@
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "platform/AppLogger.h"
 #include "platform/StartSteps.h"
+#include "platform/unix/TerminationSignalNotifier.h"
 
 namespace nimbrel {
 
@@ -105,7 +106,9 @@ void AppDelegate::applyRule() {
 }
 
 void AppDelegate::proceed() {
-    channel_ = std::make_unique<InstanceChannel>(*instanceDirectory_, ownBuildText());
+    // A quit signal ends this copy from its arrival on, also while the main thread has not served it yet.
+    channel_ = std::make_unique<InstanceChannel>(*instanceDirectory_, ownBuildText(), InstanceChannelLimits{},
+                                                 TerminationSignalNotifier::requestNotice());
     // Later launches find this copy from here on.
     launchLock_.reset();
     if (!channel_->isListening()) {
@@ -114,6 +117,8 @@ void AppDelegate::proceed() {
     connect(channel_.get(), &InstanceChannel::terminationRequested, qApp, &QCoreApplication::quit);
     connect(channel_.get(), &InstanceChannel::activationRequested, this, [this] { applicationShouldHandleReopen(); });
     startRunningSystem();
+    // The main thread goes back to its event loop, where it serves a request to come forward as it comes.
+    channel_->markStarted();
 }
 
 void AppDelegate::startRunningSystem() {

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "app/shell/InstanceChannel.h"
+#include "app/shell/RunningCopy.h"
 #include "app/shell/ShutdownLimits.h"
 #include "core/concurrency/Task.h"
 #include "core/time/Duration.h"
@@ -53,8 +54,10 @@ public:
     // How long a copy that asked older ones to quit waits for their ends, their last writes included.
     static constexpr Duration handOverTimeout = Duration::seconds(ShutdownLimits::handOver.count());
     // How long a launch waits for another launch to finish its check before it runs without the rule:
-    // longer than a check and the wait for older copies take together.
-    static constexpr Duration launchLockTimeout = handOverTimeout + Duration::seconds(3);
+    // longer than a check (a copy still starting answers once it has started) and the wait for older
+    // copies take together.
+    static constexpr Duration launchLockTimeout = Duration::seconds(RunningCopy::activationPatience.count()) +
+                                                  handOverTimeout + Duration::seconds(3);
 
     // Runs the single-instance rule under the launch lock, which one launching copy of the user holds
     // at a time, from its check until it listens (the wait for older copies included): this copy

@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
 #include <unistd.h>
 #include <QByteArray>
+#include <QPointer>
+#include <QSocketNotifier>
 
 #include "app/shell/InstanceProtocol.h"
 #include "platform/AppLogger.h"
@@ -16,14 +19,25 @@
 
 namespace nimbrel {
 
+namespace {
+
+// Whether the descriptor has something to read, looked at without waiting.
+bool isReadable(int descriptor) {
+    pollfd watched{.fd = descriptor, .events = POLLIN, .revents = 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
+}
+
+}  // namespace
+
 // The socket and its connections, on the channel's thread. Build queries are answered there; the other
 // requests are passed on to the channel's own thread.
 class InstanceChannel::Responder final : public QObject {
 public:
-    Responder(InstanceChannel& channel, const QString& buildText, InstanceChannelLimits limits)
+    Responder(InstanceChannel& channel, const QString& buildText, InstanceChannelLimits limits, int endNotice)
         : channel_(channel),
           buildAnswer_(buildText.toUtf8() + '\n'),
           limits_(limits),
+          endNotice_(endNotice),
           listener_({
               .connected = [this](FileDescriptor connection) { accept(std::move(connection)); },
               .failing =
@@ -32,9 +46,28 @@ public:
                           QStringLiteral("instance socket cannot take a connection (%1); still listening")
                               .arg(QString::fromStdString(std::generic_category().message(error))));
                   },
-          }) {}
+          }) {
+        if (endNotice_ >= 0) {
+            endNoticeWatch_.emplace(endNotice_, QSocketNotifier::Read);
+            connect(&*endNoticeWatch_, &QSocketNotifier::activated, this, &Responder::endBegan);
+        }
+    }
 
     bool listen(const QString& path) { return listener_.listen(path.toStdString()); }
+
+    void started() {
+        started_ = true;
+        answerWaitingActivations();
+    }
+
+    void endBegan() {
+        channel_.ending_ = true;
+        // The notice stays readable.
+        if (endNoticeWatch_) {
+            endNoticeWatch_->setEnabled(false);
+        }
+        answerWaitingActivations();
+    }
 
 private:
     // At the limit the connection that has gone longest without a request makes room: peers that
@@ -51,8 +84,8 @@ private:
             (*std::ranges::min_element(connections_, {}, &InstanceConnection::lastRequestAt))->close();
         }
         auto* instanceConnection = new InstanceConnection(
-            std::move(connection), limits_.eachConnection, [this](const QByteArray& line) { return answer(line); },
-            this);
+            std::move(connection), limits_.eachConnection,
+            [this](InstanceConnection& asking, const QByteArray& line) { return answer(asking, line); }, this);
         connections_.push_back(instanceConnection);
         connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
             std::erase(connections_, instanceConnection);
@@ -60,7 +93,7 @@ private:
         });
     }
 
-    std::optional<InstanceConnection::Answer> answer(const QByteArray& request) {
+    std::optional<InstanceConnection::Answer> answer(InstanceConnection& asking, const QByteArray& request) {
         if (request == InstanceProtocol::buildRequest) {
             return InstanceConnection::Answer{.bytes = buildAnswer_, .holdOpen = false};
         }
@@ -72,14 +105,36 @@ private:
             return InstanceConnection::Answer{.bytes = {}, .holdOpen = true};
         }
         if (request == InstanceProtocol::activateRequest) {
-            if (channel_.ending_) {
-                return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
+            if (!started_ && !endHasBegun()) {
+                waitingActivations_.emplace_back(&asking);
+                return InstanceConnection::Answer{.bytes = {}, .holdOpen = false, .later = true};
             }
-            tellChannel(&InstanceChannel::activationRequested);
-            return InstanceConnection::Answer{.bytes = InstanceProtocol::activatedAnswer, .holdOpen = false};
+            return comeForward();
         }
         return std::nullopt;
     }
+
+    // Refused once the end has begun; otherwise passed on to the main thread, which serves it as it comes.
+    InstanceConnection::Answer comeForward() {
+        if (endHasBegun()) {
+            return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
+        }
+        tellChannel(&InstanceChannel::activationRequested);
+        return InstanceConnection::Answer{.bytes = InstanceProtocol::activatedAnswer, .holdOpen = false};
+    }
+
+    // A peer that left before its answer still has its request carried out.
+    void answerWaitingActivations() {
+        for (const QPointer<InstanceConnection>& asking : std::exchange(waitingActivations_, {})) {
+            const InstanceConnection::Answer answer = comeForward();
+            if (asking) {
+                asking->answerLater(answer);
+            }
+        }
+    }
+
+    // A notice that arrived counts before its watch has fired.
+    bool endHasBegun() const { return channel_.ending_ || (endNotice_ >= 0 && isReadable(endNotice_)); }
 
     // Posted to the channel, so dropped if the channel goes first.
     void tellChannel(void (InstanceChannel::*signal)()) {
@@ -90,19 +145,25 @@ private:
     InstanceChannel& channel_;
     const QByteArray buildAnswer_;
     const InstanceChannelLimits limits_;
+    const int endNotice_;
+    std::optional<QSocketNotifier> endNoticeWatch_;
+    bool started_ = false;
+    // The requests to come forward that came while the copy started, in the order they came; a connection
+    // closed meanwhile is null.
+    std::vector<QPointer<InstanceConnection>> waitingActivations_;
     // The open connections, in the order they came.
     std::vector<InstanceConnection*> connections_;
     UnixSocketListener listener_;
 };
 
 InstanceChannel::InstanceChannel(const std::filesystem::path& directory, QString buildText,
-                                 InstanceChannelLimits limits, QObject* parent)
+                                 InstanceChannelLimits limits, int endNotice, QObject* parent)
     : QObject(parent), socketPath_(InstanceProtocol::socketPath(directory, ::getpid())) {
     thread_.setObjectName(QStringLiteral("instance channel"));
     threadContext_.moveToThread(&thread_);
     thread_.start();
     onChannelThread([&] {
-        responder_ = std::make_unique<Responder>(*this, buildText, limits);
+        responder_ = std::make_unique<Responder>(*this, buildText, limits, endNotice);
         listening_ = responder_->listen(socketPath_);
     });
 }
@@ -114,6 +175,21 @@ InstanceChannel::~InstanceChannel() {
     });
     thread_.quit();
     thread_.wait();
+}
+
+void InstanceChannel::markStarted() {
+    toResponder(&Responder::started);
+}
+
+void InstanceChannel::markEnding() {
+    // Counts at once for requests read from now on; those waiting are answered on the channel's thread.
+    ending_ = true;
+    toResponder(&Responder::endBegan);
+}
+
+void InstanceChannel::toResponder(void (Responder::*respond)()) {
+    QMetaObject::invokeMethod(
+        responder_.get(), [responder = responder_.get(), respond] { (responder->*respond)(); }, Qt::QueuedConnection);
 }
 
 void InstanceChannel::onChannelThread(const std::function<void()>& work) {

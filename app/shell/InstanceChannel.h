@@ -22,11 +22,15 @@ struct InstanceChannelLimits {
 };
 
 // This copy's end of the talk between running copies (see InstanceProtocol.h): it answers build
-// queries with this copy's build text and reports quit and activation requests; once this copy's end
-// has begun, it refuses activation, and the newcomer that asked waits for the end. Connections from
-// processes of other users are closed unanswered. Each connection is served on its own, with a
-// deadline for its next request; beyond the limit of open connections, a new one closes the one that
-// has gone longest without a request, so that idle peers never keep a newcomer from its answer.
+// queries with this copy's build text and reports quit and activation requests. It answers a request to
+// come forward only with what this copy will do: while the copy starts, the answer waits until it has
+// started, when its main thread serves such requests as they come; once its end has begun, it refuses,
+// and the newcomer that asked waits for the end. The end has begun from the moment the process is asked
+// to end (the end notice, watched on the channel's own thread, so that a signal the busy or held main
+// thread has not served yet counts) or `markEnding` is called. Connections from processes of other
+// users are closed unanswered. Each connection is served on its own, with a deadline for its next
+// request; beyond the limit of open connections, a new one closes the one that has gone longest without
+// a request, so that idle peers never keep a newcomer from its answer.
 //
 // The socket and its connections run on a thread of the channel's own, so a copy answers a newcomer's
 // build query at once also while its main thread is busy (starting up, most of all): a copy that does
@@ -36,16 +40,22 @@ class InstanceChannel : public QObject {
     Q_OBJECT
 
 public:
+    // `endNotice` (none when -1) is a descriptor that becomes readable once the process is asked to end
+    // and stays so (`TerminationSignalNotifier::requestNotice`); it must outlive the channel.
     InstanceChannel(const std::filesystem::path& directory, QString buildText, InstanceChannelLimits limits = {},
-                    QObject* parent = nullptr);
+                    int endNotice = -1, QObject* parent = nullptr);
     ~InstanceChannel() override;
 
     // False when the socket could not be created; the copy then cannot be found by later ones.
     bool isListening() const { return listening_; }
     QString socketPath() const { return socketPath_; }
-    // This copy's end has begun: from now on a request to come forward is answered "ending", and its
-    // connection is held open until the channel goes, as for a quit request. Any thread.
-    void markEnding() { ending_ = true; }
+    // This copy has started: the requests to come forward that waited meanwhile are answered, and later
+    // ones at once. Any thread.
+    void markStarted();
+    // This copy's end has begun: from now on a request to come forward, and one still waiting for the
+    // start, is answered "ending", and its connection is held open until the channel goes, as for a quit
+    // request. Any thread.
+    void markEnding();
 
 Q_SIGNALS:
     void terminationRequested();
@@ -56,10 +66,12 @@ private:
 
     // Runs `work` on the channel's thread and waits for it.
     void onChannelThread(const std::function<void()>& work);
+    // Runs `respond` with the responder on the channel's thread, without waiting.
+    void toResponder(void (Responder::*respond)());
 
     QString socketPath_;
     bool listening_ = false;
-    // Read on the channel's thread.
+    // Set on any thread, read on the channel's thread.
     std::atomic<bool> ending_ = false;
     QThread thread_;
     // Lives on the channel's thread, so that work can be sent there.

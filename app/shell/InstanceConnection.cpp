@@ -53,7 +53,7 @@ bool InstanceConnection::handleCompleteLines() {
             close();
             return false;
         }
-        const auto answer = handler_(line);
+        const auto answer = handler_(*this, line);
         if (!alive || !socket_.isValid()) {
             return false;
         }
@@ -61,24 +61,40 @@ bool InstanceConnection::handleCompleteLines() {
             continue;
         }
         lastRequestAt_ = std::chrono::steady_clock::now();
-        heldOpen_ = heldOpen_ || answer->holdOpen;
-        if (heldOpen_) {
+        if (answer->later) {
+            ++laterAnswers_;
             idle_.stop();
-        } else {
-            idle_.start(limits_.idleTime);
-        }
-        // The answers are a few bytes.
-        const QByteArray& bytes = answer->bytes;
-        if (answering && !bytes.isEmpty() &&
-            ::send(socket_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                   MSG_NOSIGNAL | MSG_DONTWAIT) != bytes.size()) {
-            answering = false;
+        } else if (answering) {
+            answering = give(*answer);
         }
     }
     if (!answering) {
         close();
     }
     return answering;
+}
+
+void InstanceConnection::answerLater(const Answer& answer) {
+    if (!socket_.isValid()) {
+        return;
+    }
+    --laterAnswers_;
+    if (!give(answer)) {
+        close();
+    }
+}
+
+bool InstanceConnection::give(const Answer& answer) {
+    heldOpen_ = heldOpen_ || answer.holdOpen;
+    if (heldOpen_ || laterAnswers_ > 0) {
+        idle_.stop();
+    } else {
+        idle_.start(limits_.idleTime);
+    }
+    // The answers are a few bytes.
+    const QByteArray& bytes = answer.bytes;
+    return bytes.isEmpty() || ::send(socket_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT) == bytes.size();
 }
 
 void InstanceConnection::close() {

@@ -29,6 +29,7 @@ struct InstanceConnectionLimits {
 // idle too long without a request, or does not take an answer at once (after the requests it had sent
 // by then are handled), and when it is told to; then it says `closed`. Once an answer holds it open, it
 // has no idle deadline any more: a peer that asked this copy to quit learns of its end by the close.
+// Nor has it while an answer is to come later: the peer waits for it.
 class InstanceConnection : public QObject {
     Q_OBJECT
 
@@ -39,15 +40,20 @@ public:
         QByteArray bytes;
         // The peer waits for this copy's end (it asked it to quit): the connection is held open.
         bool holdOpen = false;
+        // The answer comes later, through `answerLater` (the bytes and `holdOpen` of this one are not used).
+        bool later = false;
     };
-    // Handles one line (its newline included): nothing when it is no request of the protocol.
-    using RequestHandler = std::function<std::optional<Answer>(const QByteArray& line)>;
+    // Handles one line (its newline included) of the connection: nothing when it is no request of the
+    // protocol.
+    using RequestHandler = std::function<std::optional<Answer>(InstanceConnection& connection, const QByteArray& line)>;
 
     InstanceConnection(FileDescriptor socket, InstanceConnectionLimits limits, RequestHandler handler,
                        QObject* parent = nullptr);
 
     // When the peer last asked something of the protocol, or connected if it never did.
     std::chrono::steady_clock::time_point lastRequestAt() const { return lastRequestAt_; }
+    // Gives the answer of a request that was to come later (see `Answer::later`); nothing once closed.
+    void answerLater(const Answer& answer);
     // Closes the connection unless it is closed already.
     void close();
 
@@ -58,6 +64,8 @@ private:
     void readAvailable();
     // False when the connection closed while it handled the lines.
     bool handleCompleteLines();
+    // Sends the answer, and sets the idle deadline by it; false when the peer did not take it whole.
+    bool give(const Answer& answer);
 
     FileDescriptor socket_;
     InstanceConnectionLimits limits_;
@@ -66,6 +74,8 @@ private:
     QSocketNotifier notifier_;
     QTimer idle_;
     bool heldOpen_ = false;
+    // Answers still to come later.
+    int laterAnswers_ = 0;
     std::chrono::steady_clock::time_point lastRequestAt_ = std::chrono::steady_clock::now();
 };
 

@@ -11,9 +11,10 @@
 // socket "<pid>.socket" in a folder that only its user may enter. A newcomer connects to each one and
 // sends requests, one line each: "build" (answered with the copy's build text and a newline),
 // "terminate" (a polite quit request) or "activate" (bring yourself forward: answered "activated", or
-// "ending" by a copy whose end has begun, which then holds the connection open like a quit request). A
-// copy's connection closes when its process ends, which is how the newcomer sees it gone; a copy also
-// closes a connection that sends a line longer than `maxLineLength` or no request for 5 s.
+// "ending" by a copy whose end has begun, which then holds the connection open like a quit request; a
+// copy still starting answers once it has started, or once its end begins). A copy's connection closes
+// when its process ends, which is how the newcomer sees it gone; a copy also closes a connection that
+// sends a line longer than `maxLineLength` or no request for 5 s (none while an answer is to come).
 namespace nimbrel::InstanceProtocol {
 
 // The longest line either side sends or takes, its newline included.

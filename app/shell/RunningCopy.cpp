@@ -36,7 +36,7 @@ std::unique_ptr<RunningCopy> RunningCopy::connect(const QString& path) {
 }
 
 std::optional<QString> RunningCopy::buildText() {
-    const auto line = ask(InstanceProtocol::buildRequest);
+    const auto line = ask(InstanceProtocol::buildRequest, answerPatience);
     if (!line) {
         return std::nullopt;
     }
@@ -48,7 +48,7 @@ void RunningCopy::requestTermination() {
 }
 
 bool RunningCopy::activate() {
-    const auto answer = ask(InstanceProtocol::activateRequest);
+    const auto answer = ask(InstanceProtocol::activateRequest, activationPatience);
     return !answer || QByteArray::fromStdString(*answer + '\n') != InstanceProtocol::endingAnswer;
 }
 
@@ -56,10 +56,10 @@ bool RunningCopy::isTerminated() {
     return connection_.isClosedByPeer();
 }
 
-std::optional<std::string> RunningCopy::ask(const QByteArray& request) {
+std::optional<std::string> RunningCopy::ask(const QByteArray& request, std::chrono::milliseconds patience) {
     send(request);
     return connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength),
-                                UnixSocketClient::Clock::now() + answerPatience);
+                                UnixSocketClient::Clock::now() + patience);
 }
 
 void RunningCopy::send(const QByteArray& request) {

@@ -19,7 +19,8 @@ namespace nimbrel::SingleInstanceCoordinator {
 // other copy left is older, each is asked to quit, and this copy proceeds once they and those ending
 // have ended. A copy that `leavesOthersAlone` (a demo or scenario asked for) proceeds only where no
 // other copy answers, and otherwise stands aside for the first without a word to it. Blocks for a
-// moment per copy found.
+// moment per copy found, and for the start of a copy to activate that is still starting
+// (`RunningCopy::activationPatience` at most).
 SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText,
                                  bool leavesOthersAlone = false);
 

@@ -3,11 +3,13 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace nimbrel {
@@ -19,6 +21,8 @@ constexpr std::array handledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // The write end, read by the signal handler: a plain int written before the handlers are installed.
 volatile std::sig_atomic_t writeEnd = -1;
 int readEnd = -1;
+// An event counter the handler adds one to at each request; made once, before the handlers.
+volatile std::sig_atomic_t notice = -1;
 
 // Each request is two bytes: the signal's number, and whether the process sent it to itself.
 extern "C" void forwardSignal(int signalNumber, siginfo_t* info, void*) {
@@ -30,6 +34,9 @@ extern "C" void forwardSignal(int signalNumber, siginfo_t* info, void*) {
     // A full pipe drops the request (a write this short is whole or nothing); the requests already waiting
     // deliver it anyway.
     [[maybe_unused]] const auto written = ::write(writeEnd, request.data(), request.size());
+    // A counter at its greatest refuses the addition, and stays readable.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto noticed = ::write(notice, &one, sizeof one);
     errno = savedErrno;
 }
 
@@ -55,6 +62,13 @@ void TerminationSignalNotifier::catchRequests() {
     if (readEnd >= 0) {
         return;
     }
+    if (notice < 0) {
+        const int counter = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (counter < 0) {
+            throw std::system_error(errno, std::generic_category(), "cannot create the signal notice");
+        }
+        notice = counter;
+    }
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::system_error(errno, std::generic_category(), "cannot create the signal pipe");
@@ -70,6 +84,10 @@ void TerminationSignalNotifier::catchRequests() {
     setDisposition(SIGPIPE, SIG_IGN);
     // Held back by the launcher until now: one that came meanwhile reaches its handler here.
     pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+int TerminationSignalNotifier::requestNotice() {
+    return notice;
 }
 
 TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {

@@ -7,11 +7,11 @@ namespace nimbrel {
 
 // Turns SIGINT, SIGTERM, SIGHUP and SIGQUIT into a Qt signal on the event loop, so that an interrupt,
 // a polite kill or a closed terminal ends the program through its normal quit path. The handler only
-// writes the signal number into a pipe (the self-pipe pattern); everything else happens on the thread
-// that owns the notifier. SIGPIPE is ignored for the whole process from then on: a peer that closes
-// its end of a socket makes a write fail, never the program end. At most one notifier exists at a
-// time; destroying it leaves the four signals ignored, so that requests arriving while the program
-// tears down cannot kill it before it exits.
+// writes the signal number into a pipe (the self-pipe pattern) and counts the request in the request
+// notice; everything else happens on the thread that owns the notifier. SIGPIPE is ignored for the
+// whole process from then on: a peer that closes its end of a socket makes a write fail, never the
+// program end. At most one notifier exists at a time; destroying it leaves the four signals ignored,
+// so that requests arriving while the program tears down cannot kill it before it exits.
 class TerminationSignalNotifier : public QObject {
     Q_OBJECT
 
@@ -20,8 +20,14 @@ public:
     // the four signals through on the calling thread, where the launcher held them back: called first
     // thing in the program, a request that came earlier, or comes before the application exists, waits
     // in the pipe for the notifier. The notifier installs them itself when this was not called. Throws
-    // std::system_error when no pipe can be made.
+    // std::system_error when no pipe or notice can be made.
     static void catchRequests();
+
+    // A descriptor that becomes readable at the process's first request and stays so for the rest of the
+    // process (it is never read, nor closed), for a thread that must learn of the end from the moment the
+    // request arrives, without the notifier's thread; the handler writes to it as it writes to the pipe.
+    // -1 before `catchRequests`.
+    static int requestNotice();
 
     explicit TerminationSignalNotifier(QObject* parent = nullptr);
     ~TerminationSignalNotifier() override;

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <vector>
 
+#include <poll.h>
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -31,6 +32,9 @@ TEST(TerminationSignalNotifier, TurnsEachQuitRequestIntoOneSignalOnTheLoop) {
         std::raise(signalNumber);
     }
     EXPECT_TRUE(received.empty()) << "delivered from the event loop, not the handler";
+    // Another thread learns of the request from its arrival on, before the loop has served it.
+    pollfd notice{.fd = TerminationSignalNotifier::requestNotice(), .events = POLLIN, .revents = 0};
+    EXPECT_EQ(::poll(&notice, 1, 0), 1);
     ASSERT_TRUE(processEventsUntil([&] { return received.size() == sent.size(); }));
     EXPECT_EQ(received, sent);
     EXPECT_EQ(fromWithin, std::vector<bool>(sent.size(), true));

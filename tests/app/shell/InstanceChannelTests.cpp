@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -172,6 +176,7 @@ TEST_F(InstanceChannelTest, ACopyWhoseEndBeganRefusesToComeForwardAndHoldsTheCon
     InstanceChannelLimits limits;
     limits.eachConnection.idleTime = std::chrono::milliseconds(100);
     auto channel = std::make_unique<InstanceChannel>(directory(), QStringLiteral("42"), limits);
+    channel->markStarted();
     int activations = 0;
     QObject::connect(channel.get(), &InstanceChannel::activationRequested, [&] { ++activations; });
     const auto running = RunningCopy::connect(channel->socketPath());
@@ -187,6 +192,119 @@ TEST_F(InstanceChannelTest, ACopyWhoseEndBeganRefusesToComeForwardAndHoldsTheCon
     EXPECT_EQ(activations, 1);
     channel.reset();
     EXPECT_TRUE(processEventsUntil([&] { return ending->isTerminated(); }));
+}
+
+// A pipe that plays the process's end notice: readable once a byte is written to it.
+class EndNotice {
+public:
+    EndNotice() { ::pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK); }
+    ~EndNotice() {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+    int descriptor() const { return ends_[0]; }
+    // The process is asked to end.
+    void arrive() { ASSERT_EQ(::write(ends_[1], "x", 1), 1); }
+
+private:
+    std::array<int, 2> ends_{-1, -1};
+};
+
+// A peer that asks the copy to come forward and then for its build: once the build is answered, the
+// request to come forward has been read and waits for its answer.
+std::optional<std::string> askToComeForwardAndWait(PeerClient& newcomer) {
+    if (!newcomer.send((InstanceProtocol::activateRequest + InstanceProtocol::buildRequest).toStdString())) {
+        return "not sent";
+    }
+    return newcomer.answer();
+}
+
+// A copy still starting cannot come forward yet: it answers once it has started, when its main thread
+// serves the request; until then it has made no promise that a quit signal could break.
+TEST_F(InstanceChannelTest, AnswersARequestToComeForwardDuringItsStartOnceItHasStarted) {
+    EndNotice notice;
+    InstanceChannel channel(directory(), QStringLiteral("42"), {}, notice.descriptor());
+    int activations = 0;
+    QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
+    PeerClient newcomer(channel.socketPath());
+    ASSERT_EQ(askToComeForwardAndWait(newcomer), "42");
+
+    channel.markStarted();
+    EXPECT_EQ(newcomer.answer(), "activated");
+    EXPECT_TRUE(processEventsUntil([&] { return activations == 1; }));
+}
+
+// The moment the process is asked to end, or its end begins otherwise, a request to come forward is
+// refused, the one that waited for the start too, also while the main thread has not served the signal
+// (this test's thread serves nothing meanwhile): the newcomer waits for the end and runs.
+struct EndDuringTheStartCase {
+    const char* name;
+    bool startedFirst;
+    // Else by a call, on the main thread.
+    bool byNotice;
+    bool beforeTheRequest;
+};
+
+void PrintTo(const EndDuringTheStartCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class EndDuringTheStartTest : public InstanceChannelTest, public testing::WithParamInterface<EndDuringTheStartCase> {};
+
+TEST_P(EndDuringTheStartTest, RefusesToComeForwardAndHoldsTheConnectionUntilItGoes) {
+    const EndDuringTheStartCase& row = GetParam();
+    EndNotice notice;
+    InstanceChannelLimits limits;
+    limits.eachConnection.idleTime = std::chrono::milliseconds(100);
+    auto channel = std::make_unique<InstanceChannel>(directory(), QStringLiteral("42"), limits, notice.descriptor());
+    int activations = 0;
+    QObject::connect(channel.get(), &InstanceChannel::activationRequested, [&] { ++activations; });
+    if (row.startedFirst) {
+        channel->markStarted();
+    }
+    const auto endBegins = [&] {
+        if (row.byNotice) {
+            notice.arrive();
+        } else {
+            channel->markEnding();
+        }
+    };
+    PeerClient newcomer(channel->socketPath());
+
+    if (row.beforeTheRequest) {
+        endBegins();
+        ASSERT_EQ(askToComeForwardAndWait(newcomer), "ending");
+        EXPECT_EQ(newcomer.answer(), "42");
+    } else {
+        ASSERT_EQ(askToComeForwardAndWait(newcomer), "42");
+        endBegins();
+        EXPECT_EQ(newcomer.answer(), "ending");
+    }
+    channel->markStarted();
+    EXPECT_FALSE(newcomer.closedByChannel(1000)) << "closed at its idle deadline";
+    EXPECT_EQ(activations, 0);
+    channel.reset();
+    EXPECT_TRUE(newcomer.closedByChannel());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndDuringTheStartTest,
+                         testing::Values(EndDuringTheStartCase{"signalledWhileTheRequestWaits", false, true, false},
+                                         EndDuringTheStartCase{"endingWhileTheRequestWaits", false, false, false},
+                                         EndDuringTheStartCase{"signalledBeforeTheRequest", false, true, true},
+                                         EndDuringTheStartCase{"signalledOnceStarted", true, true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A newcomer waits for the answer of a copy still starting, whose start outlasts the patience it has for
+// a build query, and learns that the copy ends.
+TEST_F(InstanceChannelTest, ANewcomerWaitsForTheAnswerOfACopyStillStarting) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    const auto starting = RunningCopy::connect(channel.socketPath());
+    ASSERT_TRUE(starting);
+    auto cameForward = std::async(std::launch::async, [&] { return starting->activate(); });
+    EXPECT_EQ(cameForward.wait_for(std::chrono::seconds(2)), std::future_status::timeout) << "it gave up waiting";
+
+    channel.markEnding();
+    EXPECT_FALSE(cameForward.get());
 }
 
 // Quiet peers that fill every place cannot keep a newcomer from its answer: the one quiet the longest

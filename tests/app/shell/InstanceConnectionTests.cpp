@@ -32,7 +32,8 @@ TEST(InstanceConnectionTest, CarriesOutTheRequestsOfAPeerThatLeftBeforeItsAnswer
 
     std::vector<QByteArray> handled;
     InstanceConnection connection(
-        std::move(copyEnd), {}, [&](const QByteArray& line) -> std::optional<InstanceConnection::Answer> {
+        std::move(copyEnd), {},
+        [&](InstanceConnection&, const QByteArray& line) -> std::optional<InstanceConnection::Answer> {
             handled.push_back(line);
             return InstanceConnection::Answer{
                 .bytes = line == InstanceProtocol::buildRequest ? QByteArrayLiteral("42\n") : QByteArray(),

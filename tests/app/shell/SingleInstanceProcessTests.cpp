@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/shell/AppDelegate.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
 #include "app/shell/InstanceChannel.h"
@@ -63,9 +64,11 @@ protected:
     }
 
     void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(conditionDeadlineMs);
+        for (QProcess* copy : {&program, &newcomer}) {
+            if (copy->state() != QProcess::NotRunning) {
+                copy->kill();
+                copy->waitForFinished(conditionDeadlineMs);
+            }
         }
     }
 
@@ -83,11 +86,14 @@ protected:
 
     void startProgram(const QStringList& arguments = {}) { startProgram(arguments, programEnvironment()); }
     void startProgram(const QStringList& arguments, const QProcessEnvironment& environment) {
-        program.setProcessEnvironment(environment);
-        program.setProgram(QString::fromStdString(programPath().string()));
-        program.setArguments(arguments);
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
+        start(program, arguments, environment);
+    }
+    static void start(QProcess& copy, const QStringList& arguments, const QProcessEnvironment& environment) {
+        copy.setProcessEnvironment(environment);
+        copy.setProgram(QString::fromStdString(programPath().string()));
+        copy.setArguments(arguments);
+        copy.start();
+        ASSERT_TRUE(copy.waitForStarted(conditionDeadlineMs));
     }
 
     // The program listens on its socket once launch has proceeded and it runs.
@@ -118,10 +124,13 @@ protected:
     QTemporaryDir runtime;
     std::filesystem::path directory;
     QProcess program;
+    // A second copy of the program, started while the first one runs.
+    QProcess newcomer;
 };
 
 TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopyAndQuits) {
     InstanceChannel running(directory, programBuild(0));
+    running.markStarted();
     ASSERT_TRUE(running.isListening());
     int activations = 0;
     int terminations = 0;
@@ -146,6 +155,7 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
 // its time).
 TEST_F(SingleInstanceProcessTest, ALaunchThatYieldsEndsWithoutTakingDownWhatItNeverUsed) {
     InstanceChannel running(directory, programBuild(0));
+    running.markStarted();
     const QString fonts = runtime.filePath(QStringLiteral("fonts.conf"));
     ASSERT_EQ(::mkfifo(fonts.toUtf8().constData(), 0600), 0);
     auto environment = programEnvironment();
@@ -215,11 +225,15 @@ TEST_F(SingleInstanceProcessTest, ALaunchKeptFromTheLockStillYieldsToTheRunningC
     auto hangingLaunch = FileLock::open(InstanceProtocol::launchLockPath(directory));
     ASSERT_TRUE(hangingLaunch && hangingLaunch->tryLock());
     InstanceChannel running(directory, programBuild(0));
+    running.markStarted();
     int activations = 0;
     QObject::connect(&running, &InstanceChannel::activationRequested, [&] { ++activations; });
 
     startProgram();
-    ASSERT_TRUE(processEventsUntil([&] { return programEnded() && activations > 0; }));
+    // It waits for the lock as long as another launch may hold it.
+    const auto lockWaitMs = static_cast<int>(AppDelegate::launchLockTimeout.wholeSeconds() * 1000);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return programEnded() && activations > 0; }, lockWaitMs + conditionDeadlineMs));
     expectCleanExit();
     const QString log = programLog();
     EXPECT_TRUE(log.contains(QStringLiteral("single-instance rule applied without it"))) << log.toStdString();
@@ -392,6 +406,85 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
             break;
         }
     }
+}
+
+// A copy told to quit while its main thread cannot serve the signal yet, by a quit signal as soon as its
+// socket appears while its start waits on a slow disk, or while its main thread is held (as a debugger
+// holds it) once it runs: the copy ends once its main thread goes on. A newcomer started meanwhile must
+// not yield to it, for nothing would run then: it waits for that end, and runs.
+class HeldCopyToldToQuitTest : public SingleInstanceProcessTest {
+protected:
+    // The hold on the first copy: while this file is there, its start (on the slow disk) or its main thread
+    // goes no further.
+    QString hold() const { return runtime.filePath(QStringLiteral("hold")); }
+
+    void tellTheCopyToQuit() { ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0); }
+
+    // Starts the newcomer, lets the first copy go on once the newcomer has decided, and expects the first
+    // copy gone and the newcomer running.
+    void expectANewcomerToRunOnceTheCopyHasGone() {
+        start(newcomer, {}, programEnvironment());
+        QString newcomerLog;
+        const auto newcomerLogs = [&](const QString& text) {
+            newcomerLog += QString::fromUtf8(newcomer.readAllStandardError());
+            return newcomerLog.contains(text);
+        };
+        ASSERT_TRUE(processEventsUntil([&] {
+            return newcomerLogs(QStringLiteral("is ending; waiting for its end")) ||
+                   newcomer.state() == QProcess::NotRunning;
+        }));
+        ASSERT_NE(newcomer.state(), QProcess::NotRunning) << "it yielded to the copy told to quit\n"
+                                                          << newcomerLog.toStdString();
+        ASSERT_FALSE(programEnded()) << "the copy was not held";
+        std::filesystem::remove(hold().toStdString());
+
+        ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+        expectCleanExit();
+        EXPECT_TRUE(processEventsUntil([&] {
+            return listens(static_cast<pid_t>(newcomer.processId())) &&
+                   newcomerLogs(QStringLiteral("started (application ID"));
+        })) << newcomerLog.toStdString();
+        EXPECT_FALSE(newcomerLog.contains(QStringLiteral("already running"))) << newcomerLog.toStdString();
+        newcomer.terminate();
+        EXPECT_TRUE(newcomer.waitForFinished(conditionDeadlineMs));
+        EXPECT_EQ(newcomer.exitCode(), 0);
+    }
+};
+
+TEST_F(HeldCopyToldToQuitTest, DuringItsStartOnASlowDisk) {
+    // Settings an earlier version left, which the start moves before it goes on: their write to the new
+    // folder waits on the disk.
+    const std::filesystem::path home(runtime.path().toStdString());
+    std::filesystem::create_directories(home / "data" / "Nimbrel" / "Simulated");
+    std::ofstream(home / "data" / "Nimbrel" / "Simulated" / "settings.json") << "{}";
+    std::ofstream(hold().toStdString()) << "";
+    auto environment = programEnvironment();
+    testing_support::preload(environment, QStringLiteral(NIMBREL_SLOW_DISK));
+    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_FOLDERS"),
+                       QString::fromStdString((home / "config" / "Nimbrel" / "Simulated").string()));
+    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_HELD_BY"), hold());
+    startProgram({}, environment);
+    // Its socket listens from the start's first step on.
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+
+    tellTheCopyToQuit();
+    expectANewcomerToRunOnceTheCopyHasGone();
+    EXPECT_TRUE(std::filesystem::exists(home / "config" / "Nimbrel" / "Simulated" / "settings.json"))
+        << "the start moved the earlier settings";
+}
+
+TEST_F(HeldCopyToldToQuitTest, WhileItsMainThreadIsHeld) {
+    auto environment = programEnvironment();
+    testing_support::preload(environment, QStringLiteral(NIMBREL_HELD_MAIN_THREAD));
+    environment.insert(QStringLiteral("NIMBREL_MAIN_THREAD_HELD_BY"), hold());
+    startProgram({}, environment);
+    ASSERT_TRUE(programLogs(QStringLiteral("started (application ID")));
+    std::ofstream(hold().toStdString()) << "";
+    // The signal wakes the main thread, which the hold keeps from serving it.
+    tellTheCopyToQuit();
+    ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(hold() + QStringLiteral(".held")); }));
+
+    expectANewcomerToRunOnceTheCopyHasGone();
 }
 
 // Needs root to connect as another user; the socket is opened to everyone so that only the channel's

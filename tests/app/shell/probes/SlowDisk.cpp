@@ -1,6 +1,8 @@
 // A slow disk for a copy of the program under test, preloaded into it (LD_PRELOAD): each fsync of one of
 // the folders that $NIMBREL_SLOW_DISK_FOLDERS names (separated by colons), or of a file directly in one,
-// first waits $NIMBREL_SLOW_DISK_MILLISECONDS, as a disk that takes its time to make a write lasting would.
+// first waits $NIMBREL_SLOW_DISK_MILLISECONDS, as a disk that takes its time to make a write lasting would;
+// where $NIMBREL_SLOW_DISK_HELD_BY names a file, it waits for as long as that file is there instead (a
+// disk stalled until the test lets it go).
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
@@ -38,8 +40,13 @@ extern "C" int fsync(int descriptor) {
     using Fsync = int (*)(int);
     static const auto next = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
     if (isInSlowFolder(descriptor)) {
-        const char* const milliseconds = std::getenv("NIMBREL_SLOW_DISK_MILLISECONDS");
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds ? std::atol(milliseconds) : 0));
+        if (const char* const heldBy = std::getenv("NIMBREL_SLOW_DISK_HELD_BY")) {
+            while (::access(heldBy, F_OK) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            const char* const milliseconds = std::getenv("NIMBREL_SLOW_DISK_MILLISECONDS");
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds ? std::atol(milliseconds) : 0));
+        }
     }
     return next(descriptor);
 }
