@@ -29,7 +29,7 @@ std::shared_ptr<CalendarProjectedList> projected(const std::string& calendar, st
                                                    CalendarStoreCalendar{.id = calendar, .title = calendar});
 }
 
-std::vector<std::string> idsOf(const std::vector<CalendarContent>& contents) {
+std::vector<std::string> idsOf(const CalendarContentList& contents) {
     std::vector<std::string> ids;
     for (const CalendarContent& content : contents)
         ids.push_back(content.eventIdentifier.value_or(""));

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"just inside"}}),
     testing_support::CaseName());
 
-std::vector<std::string> titles(const std::vector<CalendarContent>& events) {
+std::vector<std::string> titles(const CalendarContentList& events) {
     std::vector<std::string> shown;
     for (const CalendarContent& kept : events)
         shown.push_back(kept.title);
