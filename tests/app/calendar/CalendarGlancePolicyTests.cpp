@@ -182,6 +182,31 @@ TEST(CalendarGlanceFormatterTest, RangeLabelJoinsTheTimesWithABareDash) {
     EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(allDay, QLocale("en_US"), berlinZone()).toStdString(), "All-day");
 }
 
+TEST(CalendarGlanceFormatterTest, RangeLabelIsTheStartAloneWhenTheEndFallsInTheSameMinute) {
+    struct RangeCase {
+        const char* name;
+        Date start;
+        Date end;
+        const char* expected;
+    };
+    const Date midnightInBerlin = utc(2026, 6, 9, 22);
+    const std::vector<RangeCase> cases{
+        {"thirty seconds from midnight", midnightInBerlin, plus(midnightInBerlin, 30), "00:00"},
+        {"to the last second of the minute", plus(midnightInBerlin, 600), plus(midnightInBerlin, 659), "00:10"},
+        {"no length", utc(2026, 6, 10, 7, 30), utc(2026, 6, 10, 7, 30), "09:30"},
+        {"twenty seconds across a minute", plus(midnightInBerlin, 50), plus(midnightInBerlin, 70), "00:00\u201300:01"},
+        {"a whole day", utc(2026, 6, 10, 8), utc(2026, 6, 11, 8), "10:00\u201310:00"},
+        // On 25 October 2026 Berlin's clocks go back from 03:00 to 02:00: an hour later they read the same.
+        {"the hour the clocks repeat", utc(2026, 10, 25, 0, 30), utc(2026, 10, 25, 1, 30), "02:30\u201302:30"},
+    };
+    for (const RangeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(event("e", row.start, row.end), QLocale("de_DE"), berlinZone())
+                      .toStdString(),
+                  row.expected);
+    }
+}
+
 TEST(CalendarGlanceFormatterTest, WeekdayDayLabelFollowsTheLocaleWithACapital) {
     const Date thursday = utc(2026, 6, 10, 22, 30);
     EXPECT_EQ(CalendarGlanceFormatter::weekdayDayLabel(thursday, QLocale("en_US"), berlinZone()).toStdString(),
