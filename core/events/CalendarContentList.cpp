@@ -53,7 +53,8 @@ CalendarContentList::CalendarContentList(std::vector<CalendarContent> events) {
 CalendarContentList::CalendarContentList(std::initializer_list<CalendarContent> events)
     : CalendarContentList(std::vector<CalendarContent>(events)) {}
 
-CalendarContentList::CalendarContentList(std::shared_ptr<const void> owner, std::vector<const CalendarContent*> events) {
+CalendarContentList::CalendarContentList(std::shared_ptr<const void> owner,
+                                         std::vector<const CalendarContent*> events) {
     if (events.empty()) return;
     shared_ = std::make_shared<const Shared>(Shared{std::move(owner), inOrder(std::move(events))});
 }
