@@ -19,7 +19,7 @@ class CalendarContentList {
 public:
     class Iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = CalendarContent;
         using difference_type = std::ptrdiff_t;
         using pointer = const CalendarContent*;
@@ -30,30 +30,12 @@ public:
 
         reference operator*() const { return **at_; }
         pointer operator->() const { return *at_; }
-        reference operator[](difference_type offset) const { return *at_[offset]; }
         Iterator& operator++() {
             ++at_;
             return *this;
         }
         Iterator operator++(int) { return Iterator(at_++); }
-        Iterator& operator--() {
-            --at_;
-            return *this;
-        }
-        Iterator operator--(int) { return Iterator(at_--); }
-        Iterator& operator+=(difference_type offset) {
-            at_ += offset;
-            return *this;
-        }
-        Iterator& operator-=(difference_type offset) {
-            at_ -= offset;
-            return *this;
-        }
-        friend Iterator operator+(Iterator at, difference_type offset) { return at += offset; }
-        friend Iterator operator+(difference_type offset, Iterator at) { return at += offset; }
-        friend Iterator operator-(Iterator at, difference_type offset) { return at -= offset; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.at_ - b.at_; }
-        friend auto operator<=>(const Iterator&, const Iterator&) = default;
+        bool operator==(const Iterator&) const = default;
 
     private:
         std::vector<const CalendarContent*>::const_iterator at_{};
