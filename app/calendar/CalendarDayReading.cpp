@@ -56,12 +56,12 @@ bool CalendarDayReading::readSlice(std::size_t slice) {
     return read_ == order_->size();
 }
 
-std::vector<CalendarContent> CalendarDayReading::upcoming() const {
-    std::vector<CalendarContent> contents;
+CalendarContentList CalendarDayReading::upcoming() const {
+    std::vector<const CalendarContent*> contents;
     contents.reserve(shown_.size());
     for (const Place place : shown_)
-        contents.push_back(projection(place));
-    return contents;
+        contents.push_back(&projection(place));
+    return {std::make_shared<const Lists>(lists_), std::move(contents)};
 }
 
 std::vector<CalendarScheduleItem> CalendarDayReading::scheduleItems() const {

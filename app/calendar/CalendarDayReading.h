@@ -8,6 +8,7 @@
 #include "app/calendar/CalendarProjectedList.h"
 #include "core/calendar/CalendarScheduleItem.h"
 #include "core/events/CalendarContent.h"
+#include "core/events/CalendarContentList.h"
 #include "core/events/Date.h"
 
 namespace nimbrel {
@@ -42,8 +43,9 @@ public:
     // Whether it shows (or plans from) the same occurrences as `other`, projected alike.
     bool showsAs(const CalendarDayReading& other) const { return lists_ == other.lists_ && shown_ == other.shown_; }
     bool plansAs(const CalendarDayReading& other) const { return lists_ == other.lists_ && planned_ == other.planned_; }
-    // The projections of those shown, and the schedule items of those planned from.
-    std::vector<CalendarContent> upcoming() const;
+    // The projections of those shown, shared with their lists (which the list keeps), and the schedule items
+    // of those planned from.
+    CalendarContentList upcoming() const;
     std::vector<CalendarScheduleItem> scheduleItems() const;
     const CalendarContent& projection(Place place) const { return lists_[place.list]->projection(place.index); }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/calendar/CalendarGlancePolicy.h"
 #include "app/design/NimbrelLocalization.h"
 #include "core/calendar/LocalizedTextOrder.h"
 #include "core/events/DecimalText.h"
@@ -96,11 +95,6 @@ std::vector<CalendarDescriptor> loadCalendarDescriptors(bool hasFullAccess,
     }
     std::stable_sort(descriptors.begin(), descriptors.end(), listedBefore);
     return descriptors;
-}
-
-std::vector<CalendarContent> remainingToday(const std::vector<CalendarContent>& events, Date now,
-                                            const icu::Calendar* calendar) {
-    return CalendarGlancePolicy::remainingEvents(events, now, std::nullopt, calendar);
 }
 
 }  // namespace nimbrel::CalendarEventProjection

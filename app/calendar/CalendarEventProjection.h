@@ -47,10 +47,5 @@ std::vector<CalendarDescriptor> loadCalendarDescriptors(bool hasFullAccess,
                                                         const std::vector<CalendarStoreCalendar>& calendars,
                                                         const std::optional<std::string>& defaultCalendarID);
 
-// The events of today (the day of `now` in `calendar`) that have not ended at `now`, by start and then
-// end; those begun on an earlier day stay while they run.
-std::vector<CalendarContent> remainingToday(const std::vector<CalendarContent>& events, Date now,
-                                            const icu::Calendar* calendar);
-
 }  // namespace CalendarEventProjection
 }  // namespace nimbrel

@@ -146,7 +146,13 @@ QString timeLabel(const CalendarContent& event, const QLocale& locale, const QTi
 
 QString rangeLabel(const CalendarContent& event, const QLocale& locale, const QTimeZone& zone) {
     if (event.isAllDay) return text("All-day");
-    return timeOfDayLabel(event.startDate, locale, zone) + QChar(0x2013) + timeOfDayLabel(event.endDate, locale, zone);
+    const QString start = timeOfDayLabel(event.startDate, locale, zone);
+    const QString end = timeOfDayLabel(event.endDate, locale, zone);
+    // Equal times name one minute only for an event shorter than a minute: a longer one may read the same
+    // across the hour the clocks repeat, or over a whole day.
+    const double length = event.endDate.secondsSinceReferenceDate - event.startDate.secondsSinceReferenceDate;
+    if (end == start && length < secondsPerMinute) return start;
+    return start + QChar(0x2013) + end;
 }
 
 QString relativeLabel(const CalendarContent& event, Date now, const QLocale& locale, const QTimeZone& zone) {

@@ -28,7 +28,8 @@ QString timeLabel(const CalendarContent& event, const QLocale& locale = QLocale(
                   const QTimeZone& zone = programQtTimeZone());
 
 // "All-day" (localized) for an all-day event, else its start and end times in hours and minutes in the
-// locale's clock, joined by an en dash without blanks.
+// locale's clock, joined by an en dash without blanks; the start alone when the event ends within the
+// minute the clock shows for its start.
 QString rangeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
                    const QTimeZone& zone = programQtTimeZone());
 

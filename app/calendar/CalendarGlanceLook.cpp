@@ -19,7 +19,7 @@ struct GlanceDecisions {
     const QLocale& locale;
     const QTimeZone& zone;
 
-    std::vector<CalendarContent> remaining(Date now) const {
+    CalendarContentList remaining(Date now) const {
         return CalendarGlancePolicy::remainingEvents(inputs.events, now, inputs.date, calendar);
     }
 
@@ -55,7 +55,7 @@ struct GlanceDecisions {
     }
 
     std::optional<CalendarHeroContent> hero(Date now) const {
-        const std::vector<CalendarContent> events = remaining(now);
+        const CalendarContentList events = remaining(now);
         const std::optional<CalendarContent> hero = CalendarGlancePolicy::rank(events).hero;
         if (!hero) return std::nullopt;
         return CalendarHeroContent{

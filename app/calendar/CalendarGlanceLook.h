@@ -14,6 +14,7 @@
 #include "app/design/DesignTokens.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
+#include "core/events/CalendarContentList.h"
 #include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel {
@@ -24,7 +25,7 @@ struct CalendarGlanceInputs {
     CalendarGlanceVariant variant;
     // The day the date block and the wing show, and the day whose events count.
     Date date{};
-    std::vector<CalendarContent> events{};
+    CalendarContentList events{};
     // The card's candidate for its next-day column.
     std::optional<CalendarContent> upcomingEvent{};
     std::optional<QString> wingCaption{};

@@ -15,29 +15,17 @@ Date dayEnd(Date reference, const icu::Calendar* calendar) {
         .value_or(Date{start->secondsSinceReferenceDate + secondsPerDay});
 }
 
-std::vector<CalendarContent> remainingEvents(const std::vector<CalendarContent>& events, Date now,
-                                             std::optional<Date> day, const icu::Calendar* calendar) {
+CalendarContentList remainingEvents(const CalendarContentList& events, Date now, std::optional<Date> day,
+                                    const icu::Calendar* calendar) {
     const double end = dayEnd(day.value_or(now), calendar).secondsSinceReferenceDate;
-    std::vector<CalendarContent> remaining;
-    std::copy_if(events.begin(), events.end(), std::back_inserter(remaining), [&](const CalendarContent& event) {
+    // The list is in order: its kept events are too.
+    return events.filtered([&](const CalendarContent& event) {
         return event.endDate.secondsSinceReferenceDate > now.secondsSinceReferenceDate &&
                event.startDate.secondsSinceReferenceDate < end;
     });
-    // Both comparisons above fail for a date that is not a number, so every kept date is ordered.
-    const auto earlier = [](const CalendarContent& a, const CalendarContent& b) {
-        if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
-            return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
-        }
-        return a.endDate.secondsSinceReferenceDate < b.endDate.secondsSinceReferenceDate;
-    };
-    // The calendar source's day comes in that order: it costs no sort.
-    if (!std::is_sorted(remaining.begin(), remaining.end(), earlier)) {
-        std::stable_sort(remaining.begin(), remaining.end(), earlier);
-    }
-    return remaining;
 }
 
-CalendarRanking rank(const std::vector<CalendarContent>& events) {
+CalendarRanking rank(const CalendarContentList& events) {
     if (events.empty()) return {};
     const auto timed =
         std::find_if(events.begin(), events.end(), [](const CalendarContent& event) { return !event.isAllDay; });
@@ -49,8 +37,8 @@ CalendarRanking rank(const std::vector<CalendarContent>& events) {
         return event.eventIdentifier ? *event.eventIdentifier : event.title;
     };
     const std::string& heroIdentity = identity(*ranking.hero);
-    std::copy_if(events.begin(), events.end(), std::back_inserter(ranking.rest),
-                 [&](const CalendarContent& event) { return identity(event) != heroIdentity || event.id() != heroID; });
+    ranking.rest = events.filtered(
+        [&](const CalendarContent& event) { return identity(event) != heroIdentity || event.id() != heroID; });
     return ranking;
 }
 

@@ -73,7 +73,7 @@ struct CalendarGlanceView::Layout {
 };
 
 CalendarGlanceView::CalendarGlanceView(const CalendarGlanceEnvironment& environment, CalendarGlanceVariant variant,
-                                       Date date, std::vector<CalendarContent> events,
+                                       Date date, CalendarContentList events,
                                        std::optional<CalendarContent> upcomingEvent, std::optional<QString> wingCaption,
                                        QWidget* parent)
     : QWidget(parent),
@@ -115,7 +115,7 @@ void CalendarGlanceView::setVariant(CalendarGlanceVariant variant) {
     refresh();
 }
 
-void CalendarGlanceView::setEvents(std::vector<CalendarContent> events, std::optional<CalendarContent> upcomingEvent) {
+void CalendarGlanceView::setEvents(CalendarContentList events, std::optional<CalendarContent> upcomingEvent) {
     inputs_.events = std::move(events);
     inputs_.upcomingEvent = std::move(upcomingEvent);
     refresh();

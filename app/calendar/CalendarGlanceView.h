@@ -39,13 +39,13 @@ class CalendarGlanceView : public QWidget {
     Q_OBJECT
 public:
     CalendarGlanceView(const CalendarGlanceEnvironment& environment, CalendarGlanceVariant variant, Date date,
-                       std::vector<CalendarContent> events = {}, std::optional<CalendarContent> upcomingEvent = {},
+                       CalendarContentList events = {}, std::optional<CalendarContent> upcomingEvent = {},
                        std::optional<QString> wingCaption = {}, QWidget* parent = nullptr);
     ~CalendarGlanceView() override;
 
     void setDate(Date date);
     void setVariant(CalendarGlanceVariant variant);
-    void setEvents(std::vector<CalendarContent> events, std::optional<CalendarContent> upcomingEvent = {});
+    void setEvents(CalendarContentList events, std::optional<CalendarContent> upcomingEvent = {});
 
     const CalendarGlanceContent& content() const { return content_; }
     const CalendarGlanceVariant& variant() const { return inputs_.variant; }

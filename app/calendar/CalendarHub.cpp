@@ -34,7 +34,7 @@ void CalendarHub::setNext(std::optional<CalendarContent> next) {
     next_.set(std::move(next));
 }
 
-void CalendarHub::setUpcoming(std::vector<CalendarContent> upcoming) {
+void CalendarHub::setUpcoming(CalendarContentList upcoming) {
     affinity_.check();
     upcoming_.set(std::move(upcoming));
 }

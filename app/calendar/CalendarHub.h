@@ -10,6 +10,7 @@
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/CalendarContent.h"
+#include "core/events/CalendarContentList.h"
 
 namespace nimbrel {
 
@@ -64,8 +65,9 @@ public:
     ObservableReader<SourceState> sourceState() const { return ObservableReader(sourceState_); }
     // The next timed event that has not ended and starts within the look-ahead (it may have begun).
     ObservableReader<std::optional<CalendarContent>> next() const { return ObservableReader(next_); }
-    // Today's events that have not ended, all-day ones included, by start and then end.
-    ObservableReader<std::vector<CalendarContent>> upcoming() const { return ObservableReader(upcoming_); }
+    // Today's events that have not ended, all-day ones included, by start and then end: one list, shared by
+    // every reader.
+    ObservableReader<CalendarContentList> upcoming() const { return ObservableReader(upcoming_); }
     // Every event calendar of the store, the excluded ones included, by title and then account title.
     ObservableReader<std::vector<CalendarDescriptor>> calendarDescriptors() const {
         return ObservableReader(calendarDescriptors_);
@@ -105,7 +107,7 @@ public:
     void setEnabled(bool enabled);
     void setSourceState(SourceState state);
     void setNext(std::optional<CalendarContent> next);
-    void setUpcoming(std::vector<CalendarContent> upcoming);
+    void setUpcoming(CalendarContentList upcoming);
     void setCalendarDescriptors(std::vector<CalendarDescriptor> descriptors);
     void setMutationState(CalendarMutationState state);
     void setReadFailure(std::optional<std::string> failure);
@@ -116,7 +118,7 @@ private:
     ObservableValue<bool> isEnabled_{false};
     ObservableValue<SourceState> sourceState_{SourceState::disabled};
     ObservableValue<std::optional<CalendarContent>> next_;
-    ObservableValue<std::vector<CalendarContent>> upcoming_;
+    ObservableValue<CalendarContentList> upcoming_;
     ObservableValue<std::vector<CalendarDescriptor>> calendarDescriptors_;
     ObservableValue<CalendarMutationState> mutationState_;
     ObservableValue<std::optional<std::string>> readFailure_;

@@ -13,7 +13,8 @@ namespace nimbrel {
 
 // One calendar's list of occurrences as the calendar source publishes them: each occurrence's projection
 // and schedule item (CalendarEventProjection), made when first asked for and kept with the list, so that a
-// reading of the same list with the same calendar makes none anew. Main thread only.
+// reading of the same list with the same calendar makes none anew. A projection, once made, stays where it
+// is for as long as the list lives: the hub's list of the day shares it. Main thread only.
 class CalendarProjectedList {
 public:
     // `calendar` is the store's calendar of the list's occurrences, when the store lists it.

@@ -50,7 +50,7 @@ MediaDuoMetrics metrics(double sizeScale) {
 
 MediaDuoCalendarColumn calendarColumn(const MediaDuoCalendarInputs& inputs, const icu::Calendar* calendar,
                                       const QLocale& locale, const QTimeZone& zone) {
-    const std::vector<CalendarContent> remaining =
+    const CalendarContentList remaining =
         CalendarGlancePolicy::remainingEvents(inputs.upcoming, inputs.now, std::nullopt, calendar);
     MediaDuoCalendarColumn column;
     for (std::size_t index = 0; index < remaining.size() && index < maximumRows; ++index) {
@@ -85,7 +85,7 @@ namespace MediaDuoGathering {
 
 MediaDuoCalendarInputs gather(const CalendarHub* calendarHub, const HUDPreferencesModel* preferences,
                               const WallClock& wallClock) {
-    return {.upcoming = calendarHub ? calendarHub->upcoming().value() : std::vector<CalendarContent>{},
+    return {.upcoming = calendarHub ? calendarHub->upcoming().value() : CalendarContentList(),
             .state = calendarHub ? calendarHub->sourceState().value() : CalendarHub::SourceState::empty,
             .missing = calendarHub ? calendarHub->missing() : CalendarsMissing(),
             .now = CalendarDate::fromWallInstant(wallClock.now()),

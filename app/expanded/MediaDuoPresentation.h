@@ -12,6 +12,7 @@
 #include "app/calendar/CalendarHub.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
+#include "core/events/CalendarContentList.h"
 #include "core/events/HUDActionKind.h"
 #include "platform/clock/ProgramTimeZone.h"
 
@@ -22,8 +23,8 @@ class WallClock;
 
 // What the duo card's calendar column is decided from.
 struct MediaDuoCalendarInputs {
-    // The calendar hub's remaining events of today.
-    std::vector<CalendarContent> upcoming{};
+    // The calendar hub's remaining events of today, its list shared.
+    CalendarContentList upcoming{};
     // The hub's state, and the calendars whose events are missing or offline while some are.
     CalendarHub::SourceState state = CalendarHub::SourceState::empty;
     CalendarsMissing missing{};

@@ -99,7 +99,7 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
         break;
     }
     const CalendarsMissing& missing = inputs.missingCalendars;
-    const std::vector<CalendarContent> remaining =
+    const CalendarContentList remaining =
         CalendarGlancePolicy::remainingEvents(inputs.upcoming, inputs.now, std::nullopt, calendar);
     std::optional<CalendarContent> leading = CalendarGlancePolicy::rank(remaining).hero;
     if (!leading && inputs.next &&

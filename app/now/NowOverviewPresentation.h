@@ -17,6 +17,7 @@
 #include "app/design/HUDPage.h"
 #include "app/design/IslandButtonLook.h"
 #include "core/events/CalendarContent.h"
+#include "core/events/CalendarContentList.h"
 #include "core/events/MediaProviderID.h"
 #include "platform/clock/ProgramTimeZone.h"
 
@@ -43,7 +44,8 @@ struct NowOverviewInputs {
     // The calendars whose events are missing or offline, while some are.
     CalendarsMissing missingCalendars{};
     std::optional<CalendarContent> next{};
-    std::vector<CalendarContent> upcoming{};
+    // The hub's list, shared.
+    CalendarContentList upcoming{};
     bool tasksEnabled = false;
     std::size_t taskCount = 0;
     std::size_t shelfItemCount = 0;

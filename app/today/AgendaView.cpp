@@ -104,7 +104,7 @@ CalendarHub::SourceState AgendaView::sourceState() const {
 void AgendaView::refresh() {
     const Date moment = now();
     const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
-    std::vector<CalendarContent> upcoming;
+    CalendarContentList upcoming;
     std::optional<CalendarContent> next;
     if (const CalendarHub* hub = environment_.calendarHub) {
         upcoming = hub->upcoming().value();
@@ -284,7 +284,7 @@ QWidget* AgendaView::buildCell(const AgendaCell& cell, QWidget* parent) {
                                            &environment_.frames};
     switch (cell.kind) {
     case AgendaCell::Kind::date: {
-        std::vector<CalendarContent> upcoming;
+        CalendarContentList upcoming;
         if (environment_.calendarHub != nullptr) upcoming = environment_.calendarHub->upcoming().value();
         auto* tile = new CalendarGlanceView(glance, CalendarGlanceVariant::tile(grid_.remaining.empty(), moment),
                                             moment, std::move(upcoming));

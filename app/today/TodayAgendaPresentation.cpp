@@ -61,7 +61,7 @@ void AgendaQuickAddToggle::sourceStateChanged(State state) {
 
 namespace TodayAgendaPresentation {
 
-AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optional<CalendarContent>& next, Date now,
+AgendaGrid grid(const CalendarContentList& upcoming, const std::optional<CalendarContent>& next, Date now,
                 const icu::Calendar* calendar) {
     AgendaGrid grid;
     grid.remaining = CalendarGlancePolicy::remainingEvents(upcoming, now, std::nullopt, calendar);

@@ -10,6 +10,7 @@
 #include "app/calendar/CalendarHub.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
+#include "core/events/CalendarContentList.h"
 
 namespace nimbrel {
 
@@ -32,7 +33,7 @@ struct AgendaCell {
 // status row's input).
 struct AgendaGrid {
     std::vector<AgendaCell> cells{};
-    std::vector<CalendarContent> remaining{};
+    CalendarContentList remaining{};
 
     bool operator==(const AgendaGrid&) const = default;
 };
@@ -91,7 +92,7 @@ inline constexpr std::size_t maximumEventCells = 6;
 
 // The cells for `now`: the date cell, today's remaining events in `calendar` (six at most, then an
 // overflow cell), and the next event when it starts tomorrow or later, starting a row of its own.
-AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optional<CalendarContent>& next, Date now,
+AgendaGrid grid(const CalendarContentList& upcoming, const std::optional<CalendarContent>& next, Date now,
                 const icu::Calendar* calendar);
 
 // The status row for the source's state under a grid that lists some of today's events (`listsEvents`) or

@@ -29,7 +29,7 @@ std::shared_ptr<CalendarProjectedList> projected(const std::string& calendar, st
                                                    CalendarStoreCalendar{.id = calendar, .title = calendar});
 }
 
-std::vector<std::string> idsOf(const std::vector<CalendarContent>& contents) {
+std::vector<std::string> idsOf(const CalendarContentList& contents) {
     std::vector<std::string> ids;
     for (const CalendarContent& content : contents)
         ids.push_back(content.eventIdentifier.value_or(""));
@@ -78,11 +78,29 @@ TEST(CalendarDayReadingTest, AReadingOfTheSameListsProjectsNothingAnew) {
     EXPECT_TRUE(again.readSlice(1));
     EXPECT_TRUE(again.showsAs(first));
     EXPECT_TRUE(again.plansAs(first));
+    // The days shown hand on the projections the lists keep, not copies.
+    EXPECT_EQ(&again.upcoming()[0], &first.upcoming()[0]);
 
     CalendarDayReading later(lists, Date{nine.secondsSinceReferenceDate + 1800 + 30}, endOfDay, &first);
     EXPECT_TRUE(later.readSlice(1));
     EXPECT_FALSE(later.showsAs(first));
     EXPECT_EQ(later.upcoming().size(), 29u);
+    EXPECT_EQ(&later.upcoming().front(), &first.upcoming()[1]);
+}
+
+// The day shown keeps its lists: it outlives the reading that made it and the lists it was read from.
+TEST(CalendarDayReadingTest, TheDayShownKeepsItsEvents) {
+    CalendarContentList shown;
+    {
+        const double at = nine.secondsSinceReferenceDate;
+        CalendarDayReading reading({projected("work", {occurrence("review", "work", at + 600, 900)})}, nine, endOfDay,
+                                   nullptr);
+        EXPECT_TRUE(reading.readSlice(100));
+        shown = reading.upcoming();
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().eventIdentifier, "review");
+    EXPECT_EQ(shown.front().calendarName, "work");
 }
 
 }  // namespace

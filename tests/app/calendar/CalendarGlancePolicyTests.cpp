@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"just inside"}}),
     testing_support::CaseName());
 
-std::vector<std::string> titles(const std::vector<CalendarContent>& events) {
+std::vector<std::string> titles(const CalendarContentList& events) {
     std::vector<std::string> shown;
     for (const CalendarContent& kept : events)
         shown.push_back(kept.title);
@@ -180,6 +180,31 @@ TEST(CalendarGlanceFormatterTest, RangeLabelJoinsTheTimesWithABareDash) {
     EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(timed, QLocale::c(), berlinZone()).toStdString(), "09:30\u201310:00");
     const CalendarContent allDay = event("Holiday", utc(2026, 6, 9, 22), utc(2026, 6, 12, 22), true);
     EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(allDay, QLocale("en_US"), berlinZone()).toStdString(), "All-day");
+}
+
+TEST(CalendarGlanceFormatterTest, RangeLabelIsTheStartAloneWhenTheEndFallsInTheSameMinute) {
+    struct RangeCase {
+        const char* name;
+        Date start;
+        Date end;
+        const char* expected;
+    };
+    const Date midnightInBerlin = utc(2026, 6, 9, 22);
+    const std::vector<RangeCase> cases{
+        {"thirty seconds from midnight", midnightInBerlin, plus(midnightInBerlin, 30), "00:00"},
+        {"to the last second of the minute", plus(midnightInBerlin, 600), plus(midnightInBerlin, 659), "00:10"},
+        {"no length", utc(2026, 6, 10, 7, 30), utc(2026, 6, 10, 7, 30), "09:30"},
+        {"twenty seconds across a minute", plus(midnightInBerlin, 50), plus(midnightInBerlin, 70), "00:00\u201300:01"},
+        {"a whole day", utc(2026, 6, 10, 8), utc(2026, 6, 11, 8), "10:00\u201310:00"},
+        // On 25 October 2026 Berlin's clocks go back from 03:00 to 02:00: an hour later they read the same.
+        {"the hour the clocks repeat", utc(2026, 10, 25, 0, 30), utc(2026, 10, 25, 1, 30), "02:30\u201302:30"},
+    };
+    for (const RangeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(event("e", row.start, row.end), QLocale("de_DE"), berlinZone())
+                      .toStdString(),
+                  row.expected);
+    }
 }
 
 TEST(CalendarGlanceFormatterTest, WeekdayDayLabelFollowsTheLocaleWithACapital) {

@@ -72,7 +72,7 @@ public:
 // What a calendar view reads of the hub.
 struct HubShows {
     State state;
-    std::vector<CalendarContent> upcoming;
+    CalendarContentList upcoming;
     std::optional<CalendarContent> next;
     CalendarsMissing missing;
 
@@ -424,11 +424,11 @@ TEST_F(CalendarSourceTest, KeepsTheDayReadWhileTheStoreIsAwayButNotOnARefusal) {
                {.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 11), 900, "holidays")}});
     source->start();
     const CalendarHub& hub = source->hub();
-    const std::vector<CalendarContent> day = hub.upcoming().value();
+    const CalendarContentList day = hub.upcoming().value();
     ASSERT_EQ(day.size(), 2u);
     std::vector<std::size_t> shownSizes;
-    const Subscription shown = hub.upcoming().addObserver(
-        [&](const std::vector<CalendarContent>& events) { shownSizes.push_back(events.size()); });
+    const Subscription shown =
+        hub.upcoming().addObserver([&](const CalendarContentList& events) { shownSizes.push_back(events.size()); });
 
     system.update([](SimulatedSystemState& state) { state.calendar.serviceAvailable = false; });
     executor->runUntilIdle();

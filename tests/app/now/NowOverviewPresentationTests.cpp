@@ -190,6 +190,15 @@ TEST(NowOverviewPresentationTests, ATimedEventLeadsAnAllDayOneAndTodaysCaptionIs
     EXPECT_EQ(hero->caption, CalendarGlanceFormatter::rangeLabel(lunch, english, utcZone));
 }
 
+TEST(NowOverviewPresentationTests, AnEventShorterThanItsMinuteReadsAsOneTime) {
+    const CalendarContent ping = event("Ping", utc(2026, 12, 13, 10, 30), utc(2026, 12, 13, 10, 30, 30));
+    const std::optional<NowEventHero> hero =
+        partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {ping}, .now = now});
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->statusTitle, "Up next");
+    EXPECT_EQ(hero->caption.toStdString(), "10:30\u202FAM");
+}
+
 TEST(NowOverviewPresentationTests, WithNothingLeftTodayTheNextEventLeadsWithItsDate) {
     const CalendarContent tomorrow = event("Standup", utc(2026, 12, 14, 9), utc(2026, 12, 14, 9, 15));
     for (const SourceState state : {SourceState::active, SourceState::empty}) {
