@@ -15,15 +15,15 @@
 #include "tests/app/settings/SettingsPaneFixture.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
+#include "tests/app/x11/X11TestKeys.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
-using testing_support::processEventsUntil;
+using namespace x11_keys;
 
-constexpr std::uint32_t altLeftSymbol = 0xffe9;  // Alt_L
-constexpr std::uint32_t spaceBarSymbol = 0x20;
+using testing_support::processEventsUntil;
 
 class HotkeyRecorderOnX11Test : public X11Test {
 protected:
@@ -92,8 +92,8 @@ protected:
 // The window manager keeps Alt+Space for its window menu: pressed while the recorder listens, the
 // combination still reaches the recorder, which hands it on and says it is taken, instead of listening on.
 TEST_F(HotkeyRecorderOnX11Test, ACombinationTheWindowManagerHoldsIsRecordedAndSaidToBeTaken) {
-    const std::optional<std::uint8_t> alt = x11KeycodeOf(desktop.connection(), altLeftSymbol);
-    const std::optional<std::uint8_t> space = x11KeycodeOf(desktop.connection(), spaceBarSymbol);
+    const std::optional<std::uint8_t> alt = x11KeycodeOf(desktop.connection(), altKey);
+    const std::optional<std::uint8_t> space = x11KeycodeOf(desktop.connection(), spaceKey);
     ASSERT_TRUE(alt && space);
     xcb_generic_error_t* const refused = xcb_request_check(
         desktop.connection(), xcb_grab_key_checked(desktop.connection(), 1, desktop.root(), XCB_MOD_MASK_1, *space,

@@ -26,6 +26,7 @@
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
+#include "tests/app/x11/X11TestKeys.h"
 #include "tests/app/x11/XwdCapture.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -33,6 +34,8 @@
 
 namespace nimbrel {
 namespace {
+
+using namespace x11_keys;
 
 using testing_support::processEventsUntil;
 using testing_support::programPath;
@@ -128,19 +131,6 @@ std::optional<QRect> focusRingIn(const QImage& before, const QImage& now, const 
     }
     return box;
 }
-
-constexpr std::uint32_t controlKey = 0xffe3;  // Control_L
-constexpr std::uint32_t superKey = 0xffeb;    // Super_L
-constexpr std::uint32_t tabKey = 0xff09;
-constexpr std::uint32_t shiftKey = 0xffe1;  // Shift_L
-constexpr std::uint32_t returnKey = 0xff0d;
-constexpr std::uint32_t keypadEnterKey = 0xff8d;
-constexpr std::uint32_t escapeKey = 0xff1b;
-constexpr std::uint32_t leftKey = 0xff51;
-constexpr std::uint32_t rightKey = 0xff53;
-constexpr std::uint32_t pageUpKey = 0xff55;
-constexpr std::uint32_t pageDownKey = 0xff56;
-constexpr std::uint32_t downKey = 0xff54;
 
 class IslandOnScreenTest : public X11Test {
 protected:

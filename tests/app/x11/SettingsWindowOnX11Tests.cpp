@@ -13,10 +13,13 @@
 #include "tests/app/settings/SettingsPaneFixture.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
+#include "tests/app/x11/X11TestKeys.h"
 #include "tests/support/LocalFileWriter.h"
 
 namespace nimbrel {
 namespace {
+
+using namespace x11_keys;
 
 // The settings window of a controller over the settings panes' fixture.
 class SettingsWindowOnX11Test : public X11Test {
@@ -27,9 +30,6 @@ protected:
     SettingsPaneCatalogue panes;
     SettingsWindowController controller{stateStore, panes, fixture.settings, fixture.appearance, std::nullopt};
 };
-
-constexpr std::uint32_t controlKey = 0xffe3;  // Control_L
-constexpr std::uint32_t escapeKey = 0xff1b;
 
 // Counts the Escape presses that reach the watched widget.
 class EscapeCounter final : public QObject {

@@ -23,6 +23,7 @@
 #include "tests/app/shelf/ShelfFakes.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
+#include "tests/app/x11/X11TestKeys.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -30,9 +31,9 @@
 namespace nimbrel {
 namespace {
 
-using testing_support::processEventsUntil;
+using namespace x11_keys;
 
-constexpr std::uint32_t tabKey = 0xff09;
+using testing_support::processEventsUntil;
 
 // The Shelf page with two files, alone in a window that has the keyboard.
 class ShelfKeyboardOnX11Test : public X11Test {

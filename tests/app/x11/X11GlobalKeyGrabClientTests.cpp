@@ -11,13 +11,14 @@
 #include "platform/hotkey/X11GlobalKeyGrabClient.h"
 #include "platform/hotkey/X11KeySymbols.h"
 #include "tests/app/x11/X11TestDesktop.h"
+#include "tests/app/x11/X11TestKeys.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
-constexpr std::uint32_t altSymbol = 0xffe9;  // Alt_L
-constexpr std::uint32_t capsLockSymbol = 0xffe5;
+using namespace x11_keys;
+
 // Alt+Space and Alt+K.
 constexpr HotKeyCombination altSpace{49, 0x800};
 constexpr HotKeyCombination altK{40, 0x800};
@@ -51,16 +52,16 @@ TEST_F(X11GlobalKeyGrabTest, APressOfTheGrabbedCombinationReachesTheListenerWhat
     client->listen([this] { ++presses; });
     ASSERT_EQ(client->grab(altSpace), KeyGrabResult{});
 
-    desktop.pressKeys({key(altSymbol), key(' ')});
+    desktop.pressKeys({key(altKey), key(' ')});
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return presses == 1; }));
-    desktop.pressKeys({key(capsLockSymbol)});  // Caps Lock on
-    desktop.pressKeys({key(altSymbol), key(' ')});
+    desktop.pressKeys({key(capsLockKey)});  // Caps Lock on
+    desktop.pressKeys({key(altKey), key(' ')});
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return presses == 2; }));
-    desktop.pressKeys({key(capsLockSymbol)});  // and off again
+    desktop.pressKeys({key(capsLockKey)});  // and off again
 
     // Space alone is not the combination.
     desktop.pressKeys({key(' ')});
-    desktop.pressKeys({key(altSymbol), key(' ')});
+    desktop.pressKeys({key(altKey), key(' ')});
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return presses >= 3; }));
     desktop.waitForQt();
     EXPECT_EQ(presses, 3);
