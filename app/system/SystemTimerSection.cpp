@@ -25,6 +25,7 @@
 #include "app/system/SystemPageLabels.h"
 #include "app/system/SystemPageMetrics.h"
 #include "app/system/SystemProgressIndicator.h"
+#include "core/settings/SourceSettings.h"
 
 namespace nimbrel {
 
@@ -279,7 +280,7 @@ QWidget* SystemTimerSection::offRow(bool compact) {
     const double c = contentScale(appearance.sizeScale().value());
     auto* const row = new QWidget(this);
     auto* const openSources = new QuietChipButton(appearance, environment_.frames, timerText("Open Sources"), row);
-    connect(openSources, &QAbstractButton::clicked, this, [this] { environment_.dispatcher.openSourcesSettings(); });
+    connect(openSources, &QAbstractButton::clicked, this, [this] { openTimerSwitch(); });
     QLabel* const title = timerLabel(row, appearance, "Timer", 12.5, QFont::DemiBold, DesignTokens::textPrimary);
     if (compact) {
         auto* const column = spacedLayout<QVBoxLayout>(row, 7 * c);
@@ -325,11 +326,15 @@ QAbstractButton* SystemTimerSection::iconButton(std::string_view symbol, std::st
 
 void SystemTimerSection::startTimerPreset(int minutes) {
     if (environment_.preferences != nullptr && !environment_.preferences->timerSourceEnabled().value()) {
-        environment_.dispatcher.openSourcesSettings();
+        openTimerSwitch();
         return;
     }
     // The dispatcher starts it only while timer actions are available.
     environment_.dispatcher.perform(SectionPresentation::presetStart(minutes));
+}
+
+void SystemTimerSection::openTimerSwitch() {
+    environment_.dispatcher.openSourceSwitch(&SourceSettings::timerEnabled);
 }
 
 }  // namespace nimbrel

@@ -28,9 +28,9 @@ class TimerHub;
 
 // The System page's timers section: the quick presets and the custom duration editor while no timer
 // runs, the clock with Pause or Resume, "Add one minute" and Cancel while one runs or is paused, and the
-// way to the Sources settings while the timer is off. It reads the timer hub and the preferences and
-// acts only through the dispatcher. An opened editor asks the page that holds it to scroll it into view.
-// Main thread only.
+// way to the Sources settings' Timer switch while the timer is off. It reads the timer hub and the
+// preferences and acts only through the dispatcher. An opened editor asks the page that holds it to
+// scroll it into view. Main thread only.
 class SystemTimerSection : public QWidget {
     Q_OBJECT
 public:
@@ -96,6 +96,8 @@ private:
     QWidget* liveActions(QWidget* parent, TimerSnapshot::Phase phase);
     QAbstractButton* iconButton(std::string_view symbol, std::string_view label, std::function<void()> action);
     void startTimerPreset(int minutes);
+    // Opens the settings at the Sources page's Timer switch, scrolled to it and focused.
+    void openTimerSwitch();
 
     Environment environment_;
     CustomTimerModel customTimer_;

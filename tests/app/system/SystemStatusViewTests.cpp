@@ -166,6 +166,20 @@ TEST_F(SystemStatusViewTest, HeadsetBlockOrNoticeByTheBluetoothSource) {
     }
 }
 
+TEST_F(SystemStatusViewTest, TheTimerOffRowOpensTheTimerSwitch) {
+    withPreferences = true;
+    SettingsSchema settings;
+    settings.sources.timerEnabled = false;
+    preferences.apply(settings);
+    QuietChipButton* openSources = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        openSources = shown<QuietChipButton>("Open Sources");
+        return openSources != nullptr;
+    }));
+    openSources->click();
+    EXPECT_EQ(owners->calls, std::vector<std::string>{"sources settings at timerEnabled"});
+}
+
 // Bands of rows with ink right of `left` in a picture drawn on black: each band's leftmost inked column.
 std::vector<int> inkedBandStarts(const QImage& drawn, int left) {
     std::vector<int> starts;
