@@ -9,6 +9,7 @@
 
 #include "core/text/OutsideText.h"
 #include "platform/eds/EdsLibraries.h"
+#include "platform/eds/EdsTime.h"
 
 namespace nimbrel {
 
@@ -17,10 +18,6 @@ namespace {
 // The store's occurrences start and end at whole seconds, which every date reads back.
 WallInstant edsInstantOf(Date date) {
     return WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate).value_or(WallInstant{});
-}
-
-double startOf(const CalendarStoreEvent& event) {
-    return event.startDate.secondsSinceReferenceDate;
 }
 
 // How many of the occurrences, in order of their starts, start at `start`.

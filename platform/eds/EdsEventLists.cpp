@@ -8,14 +8,6 @@
 
 namespace nimbrel {
 
-namespace {
-
-double startOf(const CalendarStoreEvent& event) {
-    return event.startDate.secondsSinceReferenceDate;
-}
-
-}  // namespace
-
 EdsEventLists::Made EdsEventLists::make(const Calendar& calendar, const Window& window) {
     EarliestOccurrences found;
     calendar.occurrences->collect(found);

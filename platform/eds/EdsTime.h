@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/calendar/CalendarStoreRecords.h"
 #include "core/events/Date.h"
 #include "core/time/WallInstant.h"
 
@@ -19,6 +20,12 @@ inline std::time_t timeOfWallInstant(WallInstant instant) {
 
 inline Date dateOfWallInstant(WallInstant instant) {
     return Date{instant.secondsSinceReferenceDate()};
+}
+
+// The start of an occurrence read from the store, in seconds since the reference date: what its lists
+// are ordered and cut by.
+inline double startOf(const CalendarStoreEvent& event) {
+    return event.startDate.secondsSinceReferenceDate;
 }
 
 }  // namespace nimbrel
