@@ -110,6 +110,9 @@ void SettingsRootView::reveal(const QString& control) {
         area->ensureWidgetVisible(target);
     }
     target->setFocus(Qt::OtherFocusReason);
+    // Its focus ring shows where it is, as after a Tab, also when the window takes the focus only later.
+    target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    target->update();
 }
 
 void SettingsRootView::revealSearchedSection() {

@@ -1,14 +1,20 @@
 // The settings window on a real X server, where another program may destroy its window and the keys
 // come from the keyboard.
 #include <optional>
+#include <string>
+#include <utility>
 
+#include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "app/settings/SettingsRootView.h"
 #include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "core/settings/SourceSwitchKey.h"
 #include "platform/hotkey/X11KeySymbols.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
 #include "tests/app/x11/X11Fixture.h"
@@ -103,6 +109,44 @@ TEST_F(SettingsWindowOnX11Test, EscapeEmptiesTheSearchFieldThenGoesOnToTheWindow
         << "the Escape on the empty field did not reach the window";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(controller.window()->root().navigationTitle(), "Sound");
+}
+
+// Opened at a source's switch (the island's ways to turn a source on), the window shows where the focus went:
+// the switch is drawn with its focus ring, as after a Tab, though no key moved the focus there.
+TEST_F(SettingsWindowOnX11Test, OpenedAtASwitchDrawsTheSwitchWithItsFocusRing) {
+    const std::string control = sourceSwitchKey(&SourceSettings::timerEnabled);
+    panes.add(SettingsTab::sources, [&](const SettingsPaneEnvironment&) {
+        auto pane = std::make_unique<QWidget>();
+        auto* const switchBox = new QCheckBox(QStringLiteral("Timer"));
+        switchBox->setObjectName(QString::fromStdString(control));
+        (new QVBoxLayout(pane.get()))->addWidget(switchBox);
+        return pane;
+    });
+    controller.showSetting(SettingsTab::sources, control);
+    SettingsWindow* const window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    auto* const switchBox = window->findChild<QCheckBox*>(QString::fromStdString(control));
+    ASSERT_NE(switchBox, nullptr);
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return window->isActiveWindow() && switchBox->hasFocus() && !switchBox->visibleRegion().isEmpty(); },
+        60000))
+        << "the switch never had the focus in the active window";
+    const QRect onScreen(switchBox->mapToGlobal(QPoint(0, 0)), switchBox->size());
+    // As drawn once the switch's focus is painted: the same twice in a row.
+    QImage focused;
+    QImage last;
+    testing_support::processEventsUntil(
+        [&] {
+            desktop.sync();
+            last = std::exchange(focused, screenImage(onScreen));
+            return !focused.isNull() && focused == last;
+        },
+        60000);
+
+    switchBox->clearFocus();
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return screenImage(onScreen) != focused; }, 60000))
+        << "the focused switch looks as it does without the focus: no ring";
 }
 
 }  // namespace
