@@ -292,8 +292,14 @@ ECalClient* EdsTestStore::client(const std::string& sourceID, ECalClientSourceTy
     if (!client) {
         GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), sourceID.c_str())};
         if (!source) throw std::runtime_error("no calendar " + sourceID);
+        // The factory hears of a calendar just added from the registry on a thread of its own, and may be
+        // asked to open it before it has: it then answers that it has no such source, and is asked again.
         GError* error = nullptr;
-        client.reset(E_CAL_CLIENT(e_cal_client_connect_sync(source.get(), type, noConnectedWait, nullptr, &error)));
+        edsTestWait([&] {
+            g_clear_error(&error);
+            client.reset(E_CAL_CLIENT(e_cal_client_connect_sync(source.get(), type, noConnectedWait, nullptr, &error)));
+            return !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND);
+        });
         edsTestCheck(error, "connecting to the calendar");
     }
     return client.get();
