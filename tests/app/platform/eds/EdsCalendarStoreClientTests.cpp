@@ -1087,13 +1087,19 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
     const std::size_t shownBefore = run->shown.size();
     store->withdrawServices({"Calendar"});
     const CalendarHub& hub = run->source->hub();
-    ASSERT_TRUE(processEventsUntil([&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable; },
-                                   edsStoreDeadlineMs));
-    // Every calendar failed alike: the first is named, and how many more.
+    // Each calendar fails at its own attempt, and the source names those that have failed so far: once every
+    // one has failed alike, the first is named, and how many more.
     const std::vector<CalendarStoreCalendar> calendars = client->calendars();
     ASSERT_GT(calendars.size(), 1U);
-    EXPECT_EQ(hub.readFailure().value(), calendars.front().title + " and " + std::to_string(calendars.size() - 1) +
-                                             " more: the calendar service could not be started");
+    const std::string allFailed = calendars.front().title + " and " + std::to_string(calendars.size() - 1) +
+                                  " more: the calendar service could not be started";
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return hub.sourceState().value() == CalendarHub::SourceState::unreadable &&
+                   hub.readFailure().value() == allFailed;
+        },
+        edsStoreDeadlineMs))
+        << hub.readFailure().value().value_or("");
     EXPECT_TRUE(run->upcoming().empty());
     EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
     EXPECT_TRUE(attemptsComeWithGrowingPauses(starts, EdsTestStore::factoryName));
