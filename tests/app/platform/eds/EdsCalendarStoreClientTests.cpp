@@ -477,6 +477,14 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     run = std::make_unique<EdsCalendarRun>(client, "Standby");
     EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
     store->startServices();
+
+    // That client ends: one made after it hears of a calendar added later, as every client does.
+    run.reset();
+    client = newStoreClient();
+    run = std::make_unique<EdsCalendarRun>(client, "Standby");
+    ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
+    const std::string spare = store->addCalendar("Spare", "#22aaaa");
+    EXPECT_TRUE(processEventsUntil([&] { return calendar(spare).has_value(); }, edsStoreDeadlineMs));
 }
 
 // The program names days in the zone `TZ` names, by its name, by the path of its file or by a rule with

@@ -450,11 +450,6 @@ std::vector<pid_t> EdsTestStore::busStartedProcesses(const std::vector<std::stri
 
 void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
     clients_.clear();
-    if (std::any_of(nameParts.begin(), nameParts.end(), [](const std::string& part) {
-            return std::string(registryName).find(part) != std::string::npos;
-        })) {
-        registry_.reset();
-    }
     for (const pid_t process : serviceProcesses(nameParts)) {
         kill(process, SIGKILL);
     }
@@ -466,12 +461,42 @@ void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
 }
 
 // The library's own calls give up after 25 s, which a cold start on a loaded machine may take: the bus is
-// asked to start the registry first, with time, and the writer asks for it then.
+// asked to start the registry first, with time, and the writer asks for it then, once.
 void EdsTestStore::startServices() {
     startService(registryName);
+    if (!registry_) {
+        GError* error = nullptr;
+        registry_.reset(e_source_registry_new_sync(nullptr, &error));
+        edsTestCheck(error, "the source registry");
+    }
+    if (!edsTestWait([&] { return followsRegistryService(); })) {
+        throw std::runtime_error("the writer's registry does not follow the registry on the bus");
+    }
+}
+
+// The library's objects for a registry's sources call the service that gave them, by its unique name: after
+// a restart the writer's registry takes the new service's objects on a thread of its own, some time after
+// the name has its new owner.
+bool EdsTestStore::followsRegistryService() {
     GError* error = nullptr;
-    registry_.reset(e_source_registry_new_sync(nullptr, &error));
-    edsTestCheck(error, "the source registry");
+    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    edsTestCheck(error, "the session bus");
+    const EdsVariant owner = edsTestBusCall(bus.get(), "GetNameOwner", g_variant_new("(s)", registryName));
+    const GObjectPointer<ESource> builtin{e_source_registry_ref_builtin_calendar(registry_.get())};
+    const GObjectPointer<GDBusObject> object{builtin ? e_source_ref_dbus_object(builtin.get()) : nullptr};
+    if (!owner || !object) return false;
+    const gchar* current = nullptr;
+    g_variant_get(owner.get(), "(&s)", &current);
+    GList* interfaces = g_dbus_object_get_interfaces(object.get());
+    bool follows = false;
+    for (GList* item = interfaces; item != nullptr; item = item->next) {
+        if (!G_IS_DBUS_PROXY(item->data)) continue;
+        gchar* served = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(item->data));
+        follows = follows || g_strcmp0(served, current) == 0;
+        g_free(served);
+    }
+    g_list_free_full(interfaces, g_object_unref);
+    return follows;
 }
 
 // Not through GLib's shared connection, which the client under test uses: a watch of the bus tells the two

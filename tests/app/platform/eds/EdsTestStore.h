@@ -80,7 +80,7 @@ public:
 
     // Ends together the store's services whose bus names contain one of `nameParts` ("" for all of them:
     // the registry, the factories and their backends) as a crash would, and waits until their names have
-    // left the bus. The writer's own connections go with them.
+    // left the bus. The writer's own calendars' connections go with them; its registry stays.
     void stopServices(const std::vector<std::string>& nameParts);
     // Takes the files of the store's services whose names contain one of `nameParts` ("" for all) from
     // where the bus reads them, waits until the bus has read its folder anew, then ends those services:
@@ -95,7 +95,8 @@ public:
     // `nameParts`. Read from /proc alone, with no call on the bus: a bus monitor's filter, on GDBus's own
     // thread, may end them as it hears a call.
     std::vector<pid_t> busStartedProcesses(const std::vector<std::string>& nameParts) const;
-    // Starts the registry again; the bus starts the rest when they are asked for.
+    // Starts the registry again, and waits until the writer's registry follows it; the bus starts the rest
+    // when they are asked for.
     void startServices();
     // Has the bus start the service of that well-known name, asked through a connection of its own.
     void startService(const std::string& name);
@@ -119,12 +120,17 @@ private:
     // Waits until the bus can start each service of `files`, or none of them.
     void awaitOffer(const std::vector<std::filesystem::path>& files, bool offered);
     ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
+    // Whether the writer's registry has taken the sources of the registry that owns its name now.
+    bool followsRegistryService();
     std::filesystem::path serviceFolder() const { return dataHome() / "dbus-1" / "services"; }
 
     ScratchFolder home_;
     // Let go of after the bus has ended.
     std::optional<SessionBusHold> sessionHold_;
     std::unique_ptr<SpawnedServer> bus_;
+    // The library hands every registry asked for in the process the one held, whose changes it tells on the
+    // thread that made it: made here first, on the main thread, and held to the end, it is the one of every
+    // client, which hears them even after the client that was first to ask for it after a restart has ended.
     GObjectPointer<ESourceRegistry> registry_;
     std::map<std::string, GObjectPointer<ECalClient>> clients_;
     std::vector<std::string> calendarsAdded_;
