@@ -42,15 +42,21 @@ DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name,
       watcher_(new QDBusServiceWatcher(name, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
       startableAnswered_(startable == Startable::ignored),
       // A question that fails counts as answered: the name has no owner, or the last word on whether the
-      // bus can start it stands (none at first); it is asked again all the same.
+      // bus can start it stands (none at first); it is asked again all the same. One that is only late
+      // answers nothing (a bus too busy to answer in time answers yet, and that answer is taken): the
+      // service is never said to be missing for it.
       ownerQuestion_([this] { askOwner(); },
-                     [this](const QDBusError&) {
+                     [this](const QDBusError& error) {
+                         if (error.type() == QDBusError::Timeout) return;
                          telling([&] { owned_ = false; });
                          ownerAnswered();
                      },
                      busQuestionSchedule),
       startableQuestion_([this] { askStartable(); },
-                         [this](const QDBusError&) { telling([&] { startableAnswered_ = true; }); },
+                         [this](const QDBusError& error) {
+                             if (error.type() == QDBusError::Timeout) return;
+                             telling([&] { startableAnswered_ = true; });
+                         },
                          busQuestionSchedule) {
     // An owner change answers the question: an answer asked before it is out of date.
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,

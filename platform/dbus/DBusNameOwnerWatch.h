@@ -24,11 +24,12 @@ namespace nimbrel {
 // the bus can start it. Every client of a followed service, its chooser's report and its reads
 // (DBusReadRetry) learn it here. The bus is asked once without waiting (the answers come on the main
 // loop), then the name's owner changes are followed; nothing is started. A question the bus fails to
-// answer, or has not answered within 5 s, is asked again (DBusReadRetry). Until the first answers the
-// service counts as not there. The bus tells no one when a name becomes one it can start: where the
-// folders of the bus's service files are given, a change in one of them (a package installed) has the
-// bus asked again, half a second after the last change and once more five seconds later, as the bus
-// reads its folders anew on its own time. Main thread only.
+// answer, or has not answered within 5 s, is asked again (DBusReadRetry); a failure answers it, lateness
+// does not (a late answer is taken when it comes). Until the first answers the service counts as not
+// there. The bus tells no one when a name becomes one it can start: where the folders of the bus's service
+// files are given, a change in one of them (a package installed) has the bus asked again, half a second
+// after the last change and once more five seconds later, as the bus reads its folders anew on its own
+// time. Main thread only.
 class DBusNameOwnerWatch final : public QObject {
     Q_OBJECT
 

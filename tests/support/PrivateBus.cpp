@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <csignal>
+
 #include <QDBusMessage>
 #include <QDBusVariant>
 
@@ -22,6 +24,14 @@ QDBusConnection PrivateBus::connect(const QString& name) {
         connectionNames_.append(name);
     }
     return QDBusConnection::connectToBus(QString::fromStdString(address()), name);
+}
+
+PrivateBus::Stopped::Stopped(const PrivateBus& bus) : daemon_(bus.daemon_.process()) {
+    kill(daemon_, SIGSTOP);
+}
+
+PrivateBus::Stopped::~Stopped() {
+    kill(daemon_, SIGCONT);
 }
 
 PropertiesObject::PropertiesObject(QDBusConnection connection, QString path, QString interface, QVariantMap properties)

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QString>
@@ -29,6 +31,19 @@ public:
     const std::string& address() const { return daemon_.readyLine(); }
     // A connection to the bus under a name of the test's choosing (the same one again for the same name).
     QDBusConnection connect(const QString& name);
+
+    // The daemon stopped while the object lives, as on a machine too busy to run it: nothing sent on the bus
+    // is answered or passed on until then.
+    class Stopped {
+    public:
+        explicit Stopped(const PrivateBus& bus);
+        ~Stopped();
+        Stopped(const Stopped&) = delete;
+        Stopped& operator=(const Stopped&) = delete;
+
+    private:
+        pid_t daemon_;
+    };
 
 private:
     SpawnedServer daemon_;

@@ -24,6 +24,8 @@ public:
 
     // The ready line, without its newline.
     const std::string& readyLine() const { return readyLine_; }
+    // The server's process.
+    pid_t process() const { return pid_; }
 
 private:
     void end() noexcept;

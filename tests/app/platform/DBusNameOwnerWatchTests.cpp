@@ -1,6 +1,8 @@
 // The watch of a D-Bus name: its first answer, the owner changes it tells, and a bus that is not there.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "platform/dbus/DBusNameOwnerWatch.h"
@@ -46,6 +48,29 @@ TEST_F(DBusNameOwnerWatchTest, TellsTheOwnerChangesAfterItsFirstAnswer) {
     ASSERT_TRUE(processEventsUntil([&] { return told.size() == 2; }));
     EXPECT_EQ(told, (std::vector{false, true}));
     EXPECT_EQ(name(), "watched");
+}
+
+// A bus too busy to answer within the 5 s the watch allows (its daemon stopped for longer) answers late: the
+// late questions answer nothing, so the service never reads as missing, and the late answers are taken.
+TEST_F(DBusNameOwnerWatchTest, TakesTheLateAnswersOfABusTooBusyToAnswerInTime) {
+    ASSERT_TRUE(owner.registerService(watchedName));
+    const QDBusConnection watcher = bus.connect(QStringLiteral("watcher"));
+    std::optional<DBusNameOwnerWatch> watch;
+    std::vector<bool> presentWhenAnswered;
+    Subscription presence;
+    {
+        const testing_support::PrivateBus::Stopped busy(bus);
+        watch.emplace(watcher, watchedName, DBusNameOwnerWatch::Startable::counted);
+        presence = watch->addPresenceObserver([&] {
+            if (watch->hasAnswered()) presentWhenAnswered.push_back(watch->isPresent());
+        });
+        const auto pastLateness = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        processEventsUntil([&] { return std::chrono::steady_clock::now() > pastLateness; });
+        EXPECT_FALSE(watch->hasAnswered());
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return watch->hasAnswered(); }));
+    EXPECT_TRUE(watch->isPresent());
+    EXPECT_EQ(presentWhenAnswered, std::vector<bool>{true});
 }
 
 // Without a bus the question fails: the service is not there, and what waits for the answer still runs.
