@@ -475,27 +475,36 @@ void EdsTestStore::startServices() {
 }
 
 // The library's objects for a registry's sources call the service that gave them, by its unique name: after
-// a restart the writer's registry takes the new service's objects on a thread of its own, some time after
-// the name has its new owner.
+// a restart the writer's registry takes the new service's objects on a thread of its own, one source after
+// another, some time after the name has its new owner.
 bool EdsTestStore::followsRegistryService() {
     GError* error = nullptr;
     const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
     edsTestCheck(error, "the session bus");
     const EdsVariant owner = edsTestBusCall(bus.get(), "GetNameOwner", g_variant_new("(s)", registryName));
-    const GObjectPointer<ESource> builtin{e_source_registry_ref_builtin_calendar(registry_.get())};
-    const GObjectPointer<GDBusObject> object{builtin ? e_source_ref_dbus_object(builtin.get()) : nullptr};
-    if (!owner || !object) return false;
+    if (!owner) return false;
     const gchar* current = nullptr;
     g_variant_get(owner.get(), "(&s)", &current);
-    GList* interfaces = g_dbus_object_get_interfaces(object.get());
-    bool follows = false;
-    for (GList* item = interfaces; item != nullptr; item = item->next) {
-        if (!G_IS_DBUS_PROXY(item->data)) continue;
-        gchar* served = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(item->data));
-        follows = follows || g_strcmp0(served, current) == 0;
-        g_free(served);
+    // Whether one of the object's interfaces is served by the current owner.
+    const auto served = [&](GDBusObject* object) {
+        GList* interfaces = g_dbus_object_get_interfaces(object);
+        bool found = false;
+        for (GList* item = interfaces; item != nullptr; item = item->next) {
+            if (!G_IS_DBUS_PROXY(item->data)) continue;
+            gchar* name = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(item->data));
+            found = found || g_strcmp0(name, current) == 0;
+            g_free(name);
+        }
+        g_list_free_full(interfaces, g_object_unref);
+        return found;
+    };
+    GList* sources = e_source_registry_list_sources(registry_.get(), nullptr);
+    bool follows = sources != nullptr;
+    for (GList* item = sources; item != nullptr && follows; item = item->next) {
+        const GObjectPointer<GDBusObject> object{e_source_ref_dbus_object(static_cast<ESource*>(item->data))};
+        follows = object && served(object.get());
     }
-    g_list_free_full(interfaces, g_object_unref);
+    g_list_free_full(sources, g_object_unref);
     return follows;
 }
 

@@ -120,7 +120,7 @@ private:
     // Waits until the bus can start each service of `files`, or none of them.
     void awaitOffer(const std::vector<std::filesystem::path>& files, bool offered);
     ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
-    // Whether the writer's registry has taken the sources of the registry that owns its name now.
+    // Whether the writer's registry has taken each of its sources from the registry that owns its name now.
     bool followsRegistryService();
     std::filesystem::path serviceFolder() const { return dataHome() / "dbus-1" / "services"; }
 
