@@ -75,6 +75,7 @@ public:
             .toDoHub = toDos_.get(),
             .systemControls = systemControls_.get(),
             .systemStatusHub = systemStatus_.get(),
+            .safeMode = root.safeMode(),
             .fileShelfHub = fileShelfHub_.get(),
             .clipboardHistoryHub = clipboardHistory_.get(),
         };

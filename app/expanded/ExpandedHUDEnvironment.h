@@ -58,6 +58,8 @@ struct ExpandedHUDEnvironment {
     SystemControlService* systemControls = nullptr;
     // Absent, the System page reads every status field as off.
     const SystemStatusHub* systemStatusHub = nullptr;
+    // The run is in safe mode: no content source and no system control runs in it.
+    bool safeMode = false;
     // Absent (either), the File Shelf page stays empty.
     FileShelfHub* fileShelfHub = nullptr;
     ClipboardHistoryHub* clipboardHistoryHub = nullptr;

@@ -92,7 +92,8 @@ SystemStatusView* systemStatusView(const ExpandedHUDEnvironment& environment) {
                                    std::function<void()> cancel, QWidget* parent) -> QWidget* {
              return new SystemTimerDurationEditor(appearance, frames, minutes, std::move(start), std::move(cancel),
                                                   parent);
-         }});
+         },
+         .safeMode = environment.safeMode});
 }
 
 QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "app/overlay/HUDSurfacePresentation.h"
 #include "app/overlay/IslandViewEnvironment.h"
+#include "core/concurrency/ObservableReader.h"
 
 namespace nimbrel {
 
@@ -32,6 +35,9 @@ struct HUDSurfaceEnvironment {
     SystemControlService* systemControls = nullptr;
     // Absent, the System page reads every status field as off.
     const SystemStatusHub* systemStatusHub = nullptr;
+    // Whether the run is in safe mode, decided as the program starts (before any island opens); absent,
+    // it is not.
+    std::optional<ObservableReader<bool>> safeMode{};
     FileShelfHub* fileShelfHub = nullptr;
     ClipboardHistoryHub* clipboardHistoryHub = nullptr;
 };

@@ -327,6 +327,7 @@ void HUDSurfaceView::openExpandedView() {
         .toDoHub = environment_.toDoHub,
         .systemControls = environment_.systemControls,
         .systemStatusHub = environment_.systemStatusHub,
+        .safeMode = environment_.safeMode && environment_.safeMode->value(),
         .fileShelfHub = environment_.fileShelfHub,
         .clipboardHistoryHub = environment_.clipboardHistoryHub,
         .shelfDropTargeted = ObservableReader(shelfDropTargeted_),

@@ -63,6 +63,16 @@ SystemSourceNotice::SystemSourceNotice(const Environment& environment, const QSt
 }
 
 void SystemSourceNotice::present(SystemSourcePhase phase, std::function<void()> action) {
+    pausedLabel_.reset();
+    apply(phase, std::move(action));
+}
+
+void SystemSourceNotice::presentPaused(const QString& label) {
+    pausedLabel_ = label;
+    apply(SystemSourcePhase::disabled, {});
+}
+
+void SystemSourceNotice::apply(SystemSourcePhase phase, std::function<void()> action) {
     phase_ = phase;
     action_ = std::move(action);
     spinner_->setVisible(phase == SystemSourcePhase::loading);
@@ -73,7 +83,7 @@ void SystemSourceNotice::present(SystemSourcePhase phase, std::function<void()> 
 }
 
 QString SystemSourceNotice::label() const {
-    return SystemAudioPresentation::phaseLabel(phase_, emptyLabel_);
+    return pausedLabel_.value_or(SystemAudioPresentation::phaseLabel(phase_, emptyLabel_));
 }
 
 double SystemSourceNotice::scale() const {

@@ -56,6 +56,8 @@ void SystemStatusView::showBluetooth() {
     bluetoothNotice_->setVisible(showsHeadset && !hasDevice);
     if (hasDevice) {
         hero_->present(bluetooth.value->front(), static_cast<int>(bluetooth.value->size()) - 1);
+    } else if (const auto paused = pausedLabel(SystemPageRow::headset)) {
+        bluetoothNotice_->presentPaused(*paused);
     } else {
         // Running without a device to show reads as empty.
         const SystemSourcePhase shown = bluetooth.phase == SystemSourcePhase::ready ? SystemSourcePhase::empty
@@ -99,7 +101,9 @@ QWidget* SystemStatusView::audioOutputMenu() {
 void SystemStatusView::showAudioOutput() {
     const SystemAudioControlState audio = audioControls();
     const auto name = SystemStatusTexts::selectedOutputName(audio);
-    const QString title = name ? QString::fromStdString(*name) : text(SystemStatusTexts::noSelectionLabel(audio));
+    const QString title =
+        name ? QString::fromStdString(*name)
+             : pausedLabel(SystemPageRow::outputPicker).value_or(text(SystemStatusTexts::noSelectionLabel(audio)));
     const bool busy = audio.operation == SystemControlOperation::pending() ||
                       audio.phase == SystemControlPhase::loading();
     // While an output is asked for or the outputs are read, the picker is disabled and the spinner beside it
@@ -182,9 +186,10 @@ void SystemStatusView::showVolume() {
     levelUnavailable_->setVisible(ready && !hasLevel);
     volumeStateText_->setVisible(!ready);
     if (!ready) {
-        volumeStateText_->setText(volume.phase == SystemSourcePhase::unavailable
-                                      ? text("No audio outputs")
-                                      : SystemAudioPresentation::phaseLabel(volume.phase));
+        volumeStateText_->setText(pausedLabel(SystemPageRow::volume)
+                                      .value_or(volume.phase == SystemSourcePhase::unavailable
+                                                    ? text("No audio outputs")
+                                                    : SystemAudioPresentation::phaseLabel(volume.phase)));
         return;
     }
     const VolumeContent& content = *volume.value;

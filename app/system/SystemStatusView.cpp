@@ -17,6 +17,7 @@
 #include "app/system/SystemControlService.h"
 #include "app/system/SystemListeningDeviceHero.h"
 #include "app/system/SystemPageMetrics.h"
+#include "app/system/SystemSafeModeNotice.h"
 #include "app/system/SystemSourceNotice.h"
 #include "core/settings/SourceSettings.h"
 #include "core/system/SystemControlPolicy.h"
@@ -52,7 +53,8 @@ SystemStatusView::SystemStatusView(const Environment& environment, QWidget* pare
       hub_(environment.hub != nullptr ? *environment.hub : *offHub_),
       service_(environment.systemControls),
       preferences_(environment.preferences),
-      timerHub_(environment.timerHub) {
+      timerHub_(environment.timerHub),
+      safeMode_(environment.safeMode) {
     setAccessibleName(NimbrelLocalization::text("System"));
     buildFrame();
     timers_ = timerSectionView(environment.makeDurationEditor);
@@ -79,6 +81,8 @@ void SystemStatusView::buildFrame() {
     auto* const page = new YieldingColumnLayout(this);
     page->setGaps(static_cast<int>(12 * c), static_cast<int>(4 * c));
     page_ = page;
+
+    if (safeMode_) page->addWidget(new SystemSafeModeNotice(appearance_, this));
 
     // The audio group: the headset, or the Bluetooth source's notice, above the volume, closer together
     // than the groups.
@@ -194,8 +198,14 @@ SystemTimerSection* SystemStatusView::timerSectionView(SystemTimerSection::Durat
                                    .makeIconButton = [this](const QString& symbol, const QString& label,
                                                             std::function<void()> action) -> QAbstractButton* {
                                        return systemIconButton(symbol, label, std::move(action));
-                                   }},
+                                   },
+                                   .safeMode = safeMode_},
                                   this);
+}
+
+std::optional<QString> SystemStatusView::pausedLabel(SystemPageRow row) const {
+    const auto paused = SystemSafeModePresentation::pausedLabel(row, safeMode_);
+    return paused ? std::optional(NimbrelLocalization::text(*paused)) : std::nullopt;
 }
 
 SystemControlErrorNotice* SystemStatusView::controlError(std::function<void()> retry) {

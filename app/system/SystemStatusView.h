@@ -9,6 +9,7 @@
 
 #include "app/sources/SystemStatusHub.h"
 #include "app/system/SystemPageRules.h"
+#include "app/system/SystemSafeModePresentation.h"
 #include "app/system/SystemTimerSection.h"
 #include "core/concurrency/Subscription.h"
 #include "core/system/SystemControlPolicy.h"
@@ -37,11 +38,12 @@ class TimeSource;
 class TimerHub;
 class YieldingColumnLayout;
 
-// The System page of the expanded island, top to bottom: the headset block and the audio output and
-// volume rows; the Wi-Fi row and the Power and Focus tiles; the timers. It reads the system status and
-// the controls' states and changes them only through the service and the dispatcher: the output and
-// Wi-Fi power through the service, volume and mute as actions of the dispatcher. It asks for fresh
-// control states each time it comes on screen. Its lengths follow the size scale (kept in 0.8...1.6).
+// The System page of the expanded island, top to bottom: in safe mode a notice that says so; the headset
+// block and the audio output and volume rows; the Wi-Fi row and the Power and Focus tiles; the timers. It
+// reads the system status and the controls' states and changes them only through the service and the
+// dispatcher: the output and Wi-Fi power through the service, volume and mute as actions of the
+// dispatcher. It asks for fresh control states each time it comes on screen. Its lengths follow the size
+// scale (kept in 0.8...1.6).
 class SystemStatusView final : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +62,9 @@ public:
         const TimerHub* timerHub = nullptr;
         // The custom timer's editor in the timers section; absent: the presets offer no custom timer.
         SystemTimerSection::DurationEditorFactory makeDurationEditor{};
+        // The run is in safe mode: no content source and no system control runs in it, and the rows that
+        // read them say they are paused.
+        bool safeMode = false;
     };
 
     explicit SystemStatusView(const Environment& environment, QWidget* parent = nullptr);
@@ -116,6 +121,8 @@ private:
     // The two controls' failure notices, one for both when they would say and do the same.
     void showFailures();
     SystemTimerSection* timerSectionView(SystemTimerSection::DurationEditorFactory makeDurationEditor);
+    // The row's word in place of a reading in safe mode; none otherwise.
+    std::optional<QString> pausedLabel(SystemPageRow row) const;
     void retryAudioOutput();
     void retryWiFiPower();
     void retry(SystemControlRetry retry, const std::function<void()>& resendLastWrite);
@@ -131,6 +138,7 @@ private:
     SystemControlService* service_;
     const HUDPreferencesModel* preferences_;
     const TimerHub* timerHub_;
+    const bool safeMode_;
 
     // View-local state.
     bool volumeDragUnmuted_ = false;

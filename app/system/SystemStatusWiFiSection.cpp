@@ -55,6 +55,11 @@ QPixmap wifiGlyph(const AppearanceModel& appearance, bool on, const QWidget& scr
     return pixmap;
 }
 
+// A tile paused for the run: its symbol, dimmed, beside the paused word.
+SystemMetricContent pausedTile(const SystemMetricContent& tile, const QString& label) {
+    return {label, std::nullopt, tile.symbol, DesignTokens::textSecondary};
+}
+
 }  // namespace
 
 QWidget* SystemStatusView::wifiSection() {
@@ -128,7 +133,7 @@ void SystemStatusView::showWiFi() {
     const SystemWiFiControlState wifi = wifiControls();
     const bool on = wifi.power == SystemWiFiPower::on;
     wifiGlyph_->setPixmap(wifiGlyph(appearance_, on, *this));
-    const QString state = text(SystemStatusTexts::wifiStateLabel(wifi));
+    const QString state = pausedLabel(SystemPageRow::wifi).value_or(text(SystemStatusTexts::wifiStateLabel(wifi)));
     wifiStateCaption_->setText(state);
     const bool busy = wifi.phase == SystemControlPhase::loading() ||
                       wifi.operation == SystemControlOperation::pending();
@@ -159,8 +164,9 @@ void SystemStatusView::showWiFi() {
 }
 
 void SystemStatusView::showNetworkAvailability() {
-    const SystemNetworkAvailability availability =
+    SystemNetworkAvailability availability =
         SystemStatusMetricsPresentation::networkAvailability(hub_.connectivity().value());
+    if (const auto paused = pausedLabel(SystemPageRow::network)) availability.text = availability.label = *paused;
     networkGlyph_->setPixmap(
         SystemPageLabels::symbol(appearance_, availability.symbol, 10, DesignTokens::textSecondary, *this));
     networkText_->setText(availability.text);
@@ -182,8 +188,12 @@ QWidget* SystemStatusView::systemStatusGroup() {
 }
 
 void SystemStatusView::showStatusMetrics() {
-    powerMetric_->setContent(SystemStatusMetricsPresentation::powerMetric(hub_.power().value()));
-    focusMetric_->setContent(SystemStatusMetricsPresentation::focusMetric(hub_.focus().value()));
+    SystemMetricContent power = SystemStatusMetricsPresentation::powerMetric(hub_.power().value());
+    SystemMetricContent focus = SystemStatusMetricsPresentation::focusMetric(hub_.focus().value());
+    if (const auto paused = pausedLabel(SystemPageRow::power)) power = pausedTile(power, *paused);
+    if (const auto paused = pausedLabel(SystemPageRow::focus)) focus = pausedTile(focus, *paused);
+    powerMetric_->setContent(power);
+    focusMetric_->setContent(focus);
 }
 
 }  // namespace nimbrel

@@ -25,6 +25,7 @@
 #include "app/system/SystemPageLabels.h"
 #include "app/system/SystemPageMetrics.h"
 #include "app/system/SystemProgressIndicator.h"
+#include "app/system/SystemSafeModePresentation.h"
 #include "core/settings/SourceSettings.h"
 
 namespace nimbrel {
@@ -102,7 +103,8 @@ SystemTimerSectionState SystemTimerSection::readState() const {
                                                              : sourceEnabled,
             .sourceEnabled = sourceEnabled,
             .phase = hub != nullptr ? hub->snapshot().value().phase : TimerPhase::idle,
-            .editorPresented = customTimer_.isPresented().value()};
+            .editorPresented = customTimer_.isPresented().value(),
+            .sourcesPaused = environment_.safeMode};
 }
 
 bool SystemTimerSection::showsTimerPresets() const {
@@ -183,6 +185,11 @@ void SystemTimerSection::rebuild(bool compact) {
         break;
     case SectionContent::off:
         body_ = offRow(compact);
+        break;
+    case SectionContent::paused:
+        // Shown only while the sources are paused, when the row has its paused word.
+        body_ =
+            restingRow(*SystemSafeModePresentation::pausedLabel(SystemPageRow::timer, state_.sourcesPaused), nullptr);
         break;
     }
     body_->setMinimumHeight(wholePoints(28 * contentScale(scale)));
@@ -277,31 +284,37 @@ QWidget* SystemTimerSection::liveRow(bool compact) {
 
 QWidget* SystemTimerSection::offRow(bool compact) {
     const AppearanceModel& appearance = environment_.appearance;
+    auto* const openSources = new QuietChipButton(appearance, environment_.frames, timerText("Open Sources"));
+    connect(openSources, &QAbstractButton::clicked, this, [this] { openTimerSwitch(); });
+    if (!compact) return restingRow("Off", openSources);
     const double c = contentScale(appearance.sizeScale().value());
     auto* const row = new QWidget(this);
-    auto* const openSources = new QuietChipButton(appearance, environment_.frames, timerText("Open Sources"), row);
-    connect(openSources, &QAbstractButton::clicked, this, [this] { openTimerSwitch(); });
-    QLabel* const title = timerLabel(row, appearance, "Timer", 12.5, QFont::DemiBold, DesignTokens::textPrimary);
-    if (compact) {
-        auto* const column = spacedLayout<QVBoxLayout>(row, 7 * c);
-        auto* const top = new QHBoxLayout;
-        top->setSpacing(wholePoints(8 * c));
-        top->addWidget(timerSymbol(row, appearance, DesignTokens::textSecondary));
-        top->addWidget(title);
-        top->addStretch(1);
-        column->addLayout(top);
-        column->addWidget(openSources, 0, Qt::AlignLeading);
-        return row;
-    }
+    auto* const column = spacedLayout<QVBoxLayout>(row, 7 * c);
+    auto* const top = new QHBoxLayout;
+    top->setSpacing(wholePoints(8 * c));
+    top->addWidget(timerSymbol(row, appearance, DesignTokens::textSecondary));
+    top->addWidget(timerLabel(row, appearance, "Timer", 12.5, QFont::DemiBold, DesignTokens::textPrimary));
+    top->addStretch(1);
+    column->addLayout(top);
+    column->addWidget(openSources, 0, Qt::AlignLeading);
+    return row;
+}
+
+QWidget* SystemTimerSection::restingRow(std::string_view caption, QWidget* trailing) {
+    const AppearanceModel& appearance = environment_.appearance;
+    const double c = contentScale(appearance.sizeScale().value());
+    auto* const row = new QWidget(this);
     auto* const layout = spacedLayout<QHBoxLayout>(row, 9 * c);
     layout->addWidget(timerSymbol(row, appearance, DesignTokens::textSecondary, wholePoints(22 * c)));
     auto* const titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(title);
-    titles->addWidget(timerLabel(row, appearance, "Off", 10, QFont::Medium, DesignTokens::textTertiary));
+    titles->addWidget(timerLabel(row, appearance, "Timer", 12.5, QFont::DemiBold, DesignTokens::textPrimary));
+    titles->addWidget(timerLabel(row, appearance, caption, 10, QFont::Medium, DesignTokens::textTertiary));
     layout->addLayout(titles);
-    layout->addSpacing(6);
-    layout->addWidget(openSources);
+    if (trailing != nullptr) {
+        layout->addSpacing(6);
+        layout->addWidget(trailing);
+    }
     layout->addStretch(1);
     return row;
 }

@@ -27,10 +27,10 @@ class TimeSource;
 class TimerHub;
 
 // The System page's timers section: the quick presets and the custom duration editor while no timer
-// runs, the clock with Pause or Resume, "Add one minute" and Cancel while one runs or is paused, and the
-// way to the Sources settings' Timer switch while the timer is off. It reads the timer hub and the
-// preferences and acts only through the dispatcher. An opened editor asks the page that holds it to
-// scroll it into view. Main thread only.
+// runs, the clock with Pause or Resume, "Add one minute" and Cancel while one runs or is paused, the
+// way to the Sources settings' Timer switch while the timer is off, and the timer as paused in safe
+// mode. It reads the timer hub and the preferences and acts only through the dispatcher. An opened
+// editor asks the page that holds it to scroll it into view. Main thread only.
 class SystemTimerSection : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +55,8 @@ public:
         // Absent: the presets offer no custom timer.
         DurationEditorFactory makeDurationEditor;
         IconButtonFactory makeIconButton;
+        // The run is in safe mode: the timer source never starts.
+        bool safeMode = false;
     };
 
     explicit SystemTimerSection(Environment environment, QWidget* parent = nullptr);
@@ -92,6 +94,8 @@ private:
     QWidget* quickTimerActions(QWidget* parent);
     QWidget* liveRow(bool compact);
     QWidget* offRow(bool compact);
+    // The timer's symbol beside its title over `caption`, then `trailing` when there is one.
+    QWidget* restingRow(std::string_view caption, QWidget* trailing);
     // The Pause or Resume, "Add one minute" and Cancel buttons, acting for `phase`.
     QWidget* liveActions(QWidget* parent, TimerSnapshot::Phase phase);
     QAbstractButton* iconButton(std::string_view symbol, std::string_view label, std::function<void()> action);

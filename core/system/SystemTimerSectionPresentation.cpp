@@ -21,8 +21,10 @@ bool SystemTimerSectionState::isLive() const {
 namespace SystemTimerSectionPresentation {
 
 SystemTimerSectionContent content(const SystemTimerSectionState& state) {
-    if (state.featureOn && !state.sourceEnabled) return SystemTimerSectionContent::collecting;
+    // A switch turned off is said first: it stays so after the paused run.
     if (!state.featureOn) return SystemTimerSectionContent::off;
+    if (state.sourcesPaused) return SystemTimerSectionContent::paused;
+    if (!state.sourceEnabled) return SystemTimerSectionContent::collecting;
     if (state.isLive()) return SystemTimerSectionContent::live;
     return state.editorPresented ? SystemTimerSectionContent::editor : SystemTimerSectionContent::quickTimers;
 }

@@ -21,6 +21,8 @@ enum class SystemTimerSectionContent {
     live,
     // The timer switched off, with the way to the Sources settings.
     off,
+    // The timer switched on in a run whose sources are paused (safe mode): nothing to act on or wait for.
+    paused,
 };
 
 // The values the section is built from.
@@ -31,6 +33,8 @@ struct SystemTimerSectionState {
     bool sourceEnabled = false;
     TimerSnapshot::Phase phase = TimerSnapshot::Phase::idle;
     bool editorPresented = false;
+    // The run's sources are paused (safe mode): the timer source never starts.
+    bool sourcesPaused = false;
 
     // The source counts as running only while the feature is on.
     bool sourceRunning() const { return featureOn && sourceEnabled; }

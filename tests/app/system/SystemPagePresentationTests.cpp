@@ -1,11 +1,12 @@
-// What the System page says of the volume, the outputs, the network, power, Focus and the headset, and
-// which of its sections show.
+// What the System page says of the volume, the outputs, the network, power, Focus and the headset, in
+// safe mode too, and which of its sections show.
 #include <gtest/gtest.h>
 
 #include "app/design/DesignTokens.h"
 #include "app/system/SystemAudioPresentation.h"
 #include "app/system/SystemListeningDevicePresentation.h"
 #include "app/system/SystemPageRules.h"
+#include "app/system/SystemSafeModePresentation.h"
 #include "app/system/SystemStatusMetricsPresentation.h"
 #include "app/system/SystemStatusTexts.h"
 
@@ -70,6 +71,21 @@ TEST(SystemAudioPresentationTest, PhaseLabelsAndTheEmptyLabelAsItStands) {
     EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::loading), "Collecting…");
     EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::unavailable), "Unavailable");
     EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::failed), "Failed to start");
+}
+
+// In safe mode every row that reads a source or a system control says it is paused: a row with a title of
+// its own in a word, one without naming what is. Outside safe mode each says what it reads.
+TEST(SystemSafeModePresentationTest, EveryRowReadsAsPausedInSafeModeOnly) {
+    const std::pair<SystemPageRow, std::string_view> rows[] = {
+        {SystemPageRow::headset, "Paused"},         {SystemPageRow::outputPicker, "Output paused"},
+        {SystemPageRow::volume, "Volume paused"},   {SystemPageRow::wifi, "Paused"},
+        {SystemPageRow::network, "Network paused"}, {SystemPageRow::power, "Paused"},
+        {SystemPageRow::focus, "Paused"},           {SystemPageRow::timer, "Paused"},
+    };
+    for (const auto& [row, paused] : rows) {
+        EXPECT_EQ(SystemSafeModePresentation::pausedLabel(row, true), paused) << paused;
+        EXPECT_EQ(SystemSafeModePresentation::pausedLabel(row, false), std::nullopt) << paused;
+    }
 }
 
 TEST(SystemStatusMetricsPresentationTest, NetworkLineByConnectivity) {

@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include "app/design/IslandIconButton.h"
+#include "app/sources/TimerHub.h"
 #include "app/system/QuietChipButton.h"
 #include "app/system/SystemAudioOutputPicker.h"
 #include "app/system/SystemControlErrorNotice.h"
@@ -14,10 +16,13 @@
 #include "app/system/SystemMetric.h"
 #include "app/system/SystemMetricGrid.h"
 #include "app/system/SystemPowerSwitch.h"
+#include "app/system/SystemProgressIndicator.h"
+#include "app/system/SystemSafeModeNotice.h"
 #include "app/system/SystemSourceNotice.h"
 #include "app/system/SystemTimerSection.h"
 #include "app/system/SystemVolumeSlider.h"
 #include "core/settings/SettingsSchema.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "tests/app/system/SystemStatusViewFixture.h"
 #include "tests/support/QtApplication.h"
 
@@ -178,6 +183,72 @@ TEST_F(SystemStatusViewTest, TheTimerOffRowOpensTheTimerSwitch) {
     }));
     openSources->click();
     EXPECT_EQ(owners->calls, std::vector<std::string>{"sources settings at timerEnabled"});
+}
+
+// Safe mode: the service is never started, no source writes the hub, and the timer's source never starts
+// although its switch is on. A notice at the top says so and how to leave it; every row says it is
+// paused, where it read "Unavailable", "Off" or "Collecting…", and none turns a spinner or takes a Tab.
+TEST_F(SystemStatusViewTest, InSafeModeANoticeSaysSoAndEveryRowReadsAsPausedWithNothingToWaitForOrDo) {
+    const auto neverStarted = std::make_shared<SystemControlService>(
+        std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
+        std::make_shared<SimulatedWiFiPowerBackend>(system), mainExecutor, std::make_shared<SerialThreadExecutor>(),
+        std::make_shared<SerialThreadExecutor>());
+    const TimerHub timerHub;
+    SystemStatusView::Environment safeMode = environment(&preferences);
+    safeMode.systemControls = neverStarted.get();
+    safeMode.timerHub = &timerHub;
+    safeMode.safeMode = true;
+    SystemStatusView page(safeMode);
+    page.resize(420, 700);
+    page.show();
+    QCoreApplication::processEvents();
+
+    const auto* const notice = page.findChild<SystemSafeModeNotice*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->accessibleName(), "Safe mode");
+    EXPECT_TRUE(notice->accessibleDescription().contains("without “--safe-mode”"));
+    auto* const headset = page.findChild<SystemSourceNotice*>();
+    EXPECT_LT(notice->geometry().bottom(), headset->mapTo(&page, QPoint()).y()) << "the notice is not on top";
+
+    QStringList shown;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) shown << label->text();
+    }
+    QStringList timerTexts;
+    for (const QLabel* label : page.findChild<SystemTimerSection*>()->findChildren<QLabel*>())
+        timerTexts << label->text();
+    const auto among = [](const QStringList& texts, const QString& text) {
+        return texts.contains(text) ? text : texts.join(QStringLiteral(" | "));
+    };
+    const auto metrics = page.findChildren<SystemMetric*>();
+    ASSERT_EQ(metrics.size(), 2);
+    const struct {
+        const char* row;
+        QString reads;
+        QString paused;
+    } rows[] = {
+        {"headset", headset->label(), "Paused"},
+        {"output picker", page.findChild<SystemAudioOutputPicker*>()->text(), "Output paused"},
+        {"volume", among(shown, "Volume paused"), "Volume paused"},
+        {"Wi-Fi", page.findChild<SystemPowerSwitch*>()->accessibleDescription(), "Paused"},
+        {"network", among(shown, "Network paused"), "Network paused"},
+        {"power", metrics[0]->content().value, "Paused"},
+        {"focus", metrics[1]->content().value, "Paused"},
+        {"timer", among(timerTexts, "Paused"), "Paused"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.reads, row.paused) << row.row;
+    for (const char* stale : {"Unavailable", "Off", "Collecting…"})
+        EXPECT_FALSE(shown.contains(stale)) << stale;
+
+    EXPECT_FALSE(headset->hasAction());
+    for (const auto* spinner : page.findChildren<SystemProgressIndicator*>())
+        EXPECT_FALSE(spinner->isVisible()) << "a spinner waits for what will not come";
+    for (const QWidget* widget : page.findChildren<QWidget*>()) {
+        const bool tabStop = widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+        EXPECT_FALSE(tabStop) << widget->metaObject()->className() << " " << widget->accessibleName().toStdString();
+    }
 }
 
 // Bands of rows with ink right of `left` in a picture drawn on black: each band's leftmost inked column.

@@ -739,6 +739,58 @@ TEST_F(IslandOnScreenTest, TheSettingsWindowCarriesTheProgramsIcon) {
     })) << "no settings window with the program's icon";
 }
 
+// The yellow of a warning symbol drawn on the island's black, at full strength or antialiased: red and
+// green alike, well clear of the timer's orange, and little blue.
+bool warningYellow(QRgb pixel) {
+    return qRed(pixel) >= 120 && qGreen(pixel) * 100 >= qRed(pixel) * 75 && qBlue(pixel) * 3 < qRed(pixel);
+}
+
+// Started in safe mode, the System page says so in a notice at its top, a yellow pause symbol beside
+// its lines of text, and then stands still: no spinner turns for a source that will not start.
+TEST_F(IslandOnScreenTest, InSafeModeTheSystemPageSaysSoAtItsTopAndNothingOnItWaits) {
+    launch({QStringLiteral("--safe-mode")});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    ASSERT_TRUE(openWithHotKey()) << "the hot key did not open the island";
+    for (int page = 1; page <= 2; ++page) {
+        typeKeys({controlKey, pageDownKey});
+        ASSERT_TRUE(waitForMarkedPage(static_cast<std::size_t>(page)));
+    }
+    const std::optional<QRect> island = islandIn(shot);
+    ASSERT_TRUE(island);
+    const QRect top(island->left(), island->top(), island->width(), island->height() / 4);
+    std::optional<QPoint> symbol;
+    int textPixels = 0;
+    processEventsUntil([&] {
+        const QImage now = screenImage(top);
+        symbol.reset();
+        textPixels = 0;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                if (!symbol && warningYellow(now.pixel(x, y))) symbol = QPoint(x, y);
+                // Light grey or white ink right of the symbol, within the notice's height.
+                if (symbol && x > symbol->x() + 12 && std::abs(y - symbol->y()) < 60 && qGray(now.pixel(x, y)) > 150 &&
+                    !warningYellow(now.pixel(x, y)))
+                    ++textPixels;
+            }
+        }
+        if (symbol && textPixels >= 100) return true;
+        QThread::msleep(100);
+        return false;
+    });
+    EXPECT_TRUE(symbol) << "no yellow pause symbol at the top of the System page";
+    EXPECT_GE(textPixels, 100) << "no text beside the safe mode symbol";
+    // Still through ten reads in a row, well over a turn of a spinner (0.8 s, a spoke every 0.1 s).
+    int stillReads = 0;
+    QImage last = screenImage(*island);
+    EXPECT_TRUE(processEventsUntil([&] {
+        QThread::msleep(150);
+        const QImage now = screenImage(*island);
+        stillReads = std::exchange(last, now) == now ? stillReads + 1 : 0;
+        return stillReads >= 10;
+    })) << "something on the System page kept moving";
+    last.save(QStringLiteral("/tmp/nimbrel-safe-mode-system-page.png"));
+}
+
 // The program on a sound server of the test's own with three outputs, "One" (the default), "Two" and
 // "Three"; the island opened with the hot key on the System page, the keyboard on its output picker.
 class OutputPickerOnScreenTest : public IslandOnScreenTest {
