@@ -37,6 +37,15 @@ bool sameDay(Date first, Date second, const icu::Calendar* calendar) {
     return day(first) == day(second);
 }
 
+// Whether `event` may lead while the calendars in `missing` are missing. A calendar still being read may hold
+// an event that starts at any time from now, so only an event that has begun, and is not all-day, is known
+// to hold its place: "Happening now" stays true whatever that calendar holds, while "Up next" could name a
+// later event than its own.
+bool leadsWhileMissing(const CalendarContent& event, const CalendarsMissing& missing, Date now) {
+    return !missing.loading ||
+           (!event.isAllDay && event.startDate.secondsSinceReferenceDate <= now.secondsSinceReferenceDate);
+}
+
 }  // namespace
 
 NowOverviewMetrics metrics(double sizeScale) {
@@ -106,6 +115,7 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
         inputs.next->endDate.secondsSinceReferenceDate > inputs.now.secondsSinceReferenceDate) {
         leading = inputs.next;
     }
+    if (leading && !leadsWhileMissing(*leading, missing, inputs.now)) leading.reset();
     // While the store is away, the day it read last leads, under a note that says so.
     const bool away = inputs.calendarState == SourceState::denied;
     if (leading) {

@@ -172,8 +172,9 @@ QString headerDate(Date now, const QLocale& locale = QLocale(), const QTimeZone&
 // naming a calendar whose events are missing or offline (or, while the store is away and its last read
 // stays, that the calendars are unavailable); else the clear day (which names a calendar shown
 // offline), or, when a calendar could not be read, the card that says so with its reason, or while one is
-// being read, the loading row. Days are counted in `calendar`; dates and times are written in `locale` and
-// `zone`.
+// being read, the loading row. While a calendar is being read, only a timed event that has begun leads:
+// one that starts later may not be the next. Days are counted in `calendar`; dates and times are written
+// in `locale` and `zone`.
 NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::Calendar* calendar,
                                    const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 

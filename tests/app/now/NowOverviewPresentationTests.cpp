@@ -101,7 +101,7 @@ TEST(NowOverviewPresentationTests, AMissingCalendarIsNamedUnderTheEventThatLeads
     EXPECT_EQ(unread->note, "Could not read Work: Not a directory");
     const std::optional<NowEventHero> loading = partOf<NowEventHero>({.calendarState = SourceState::active,
                                                                       .missingCalendars = {.loading = "Work"},
-                                                                      .next = meeting(3600, 600),
+                                                                      .next = meeting(-600, 1800),
                                                                       .now = now});
     ASSERT_TRUE(loading);
     EXPECT_EQ(loading->note, "Loading Work…");
@@ -133,6 +133,87 @@ TEST(NowOverviewPresentationTests, AMissingCalendarIsNamedUnderTheEventThatLeads
     ASSERT_TRUE(away);
     EXPECT_EQ(away->note, "Calendars unavailable");
 }
+
+// Which part the calendar section is.
+enum class SectionKind { hero, loadingRow, card };
+
+SectionKind kindOf(const NowCalendarSection& section) {
+    if (std::holds_alternative<NowEventHero>(section)) return SectionKind::hero;
+    if (std::holds_alternative<NowCalendarLoading>(section)) return SectionKind::loadingRow;
+    return SectionKind::card;
+}
+
+struct LeadWhileLoadingCase {
+    const char* name;
+    SourceState state;
+    CalendarsMissing missing;
+    // The day's one event, as today's list holds it or as the hub's next one (on a later day).
+    CalendarContent event;
+    bool asNext;
+    SectionKind shown;
+};
+
+class NowOverviewLeadWhileLoadingTests : public ::testing::TestWithParam<LeadWhileLoadingCase> {};
+
+// A calendar still being read may hold an event that starts at any moment from now, so while one is,
+// an event that has not begun is never called up next: the loading row (or the card of a calendar that
+// could not be read) shows in its place. An event that has begun is happening now whatever that calendar
+// holds, and leads with the loading note under it. With every calendar read, any event leads.
+TEST_P(NowOverviewLeadWhileLoadingTests, OnlyAnEventThatHasBegunLeadsWhileACalendarMayHoldAnEarlierOne) {
+    const LeadWhileLoadingCase& row = GetParam();
+    NowOverviewInputs inputs{.calendarState = row.state, .missingCalendars = row.missing, .now = now};
+    if (row.asNext) {
+        inputs.next = row.event;
+    } else {
+        inputs.upcoming = {row.event};
+    }
+    const NowCalendarSection section = sectionOf(inputs);
+    EXPECT_EQ(kindOf(section), row.shown);
+    if (const NowEventHero* hero = std::get_if<NowEventHero>(&section)) {
+        EXPECT_EQ(hero->event, row.event);
+        EXPECT_EQ(hero->note, CalendarGlanceFormatter::missingLabel(row.missing));
+    }
+}
+
+const CalendarsMissing loadingPersonal{.loading = "Personal"};
+const CalendarContent begun = meeting(-600, 1800);
+const CalendarContent inAMinute = meeting(60, 1800);
+const CalendarContent thisEvening = event("Dinner", utc(2026, 12, 13, 19), utc(2026, 12, 13, 21));
+const CalendarContent allDay = event("Holiday", utc(2026, 12, 13, 0), utc(2026, 12, 14, 0), true);
+const CalendarContent tomorrowMorning = event("Standup", utc(2026, 12, 14, 9), utc(2026, 12, 14, 9, 15));
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, NowOverviewLeadWhileLoadingTests,
+    ::testing::Values(
+        LeadWhileLoadingCase{"begunWhileLoading", SourceState::active, loadingPersonal, begun, false,
+                             SectionKind::hero},
+        LeadWhileLoadingCase{"inAMinuteWhileLoading", SourceState::active, loadingPersonal, inAMinute, false,
+                             SectionKind::loadingRow},
+        LeadWhileLoadingCase{"thisEveningWhileLoading", SourceState::active, loadingPersonal, thisEvening, false,
+                             SectionKind::loadingRow},
+        LeadWhileLoadingCase{"allDayWhileLoading", SourceState::active, loadingPersonal, allDay, false,
+                             SectionKind::loadingRow},
+        LeadWhileLoadingCase{"nextTomorrowWhileLoading", SourceState::empty, loadingPersonal, tomorrowMorning, true,
+                             SectionKind::loadingRow},
+        LeadWhileLoadingCase{"begunNextWhileLoading", SourceState::empty, loadingPersonal, begun, true,
+                             SectionKind::hero},
+        LeadWhileLoadingCase{"laterWhileLoadingAndUnread",
+                             SourceState::unreadable,
+                             {.unread = "Work: Not a directory", .loading = "Personal"},
+                             thisEvening,
+                             false,
+                             SectionKind::card},
+        LeadWhileLoadingCase{"inAMinuteAllRead", SourceState::active, {}, inAMinute, false, SectionKind::hero},
+        LeadWhileLoadingCase{"thisEveningAllRead", SourceState::active, {}, thisEvening, false, SectionKind::hero},
+        LeadWhileLoadingCase{"allDayAllRead", SourceState::active, {}, allDay, false, SectionKind::hero},
+        LeadWhileLoadingCase{"thisEveningOneOffline",
+                             SourceState::active,
+                             {.offline = "Personal"},
+                             thisEvening,
+                             false,
+                             SectionKind::hero},
+        LeadWhileLoadingCase{"nextTomorrowAllRead", SourceState::empty, {}, tomorrowMorning, true, SectionKind::hero}),
+    testing_support::CaseName());
 
 TEST(NowOverviewPresentationTests, LoadingShowsTheProgressRowWhateverTheHubHolds) {
     const NowCalendarSection section =

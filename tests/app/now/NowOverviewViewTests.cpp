@@ -139,7 +139,7 @@ TEST_F(NowOverviewViewTests, TheCalendarPartFollowsTheHubsState) {
 
 // The line naming a missing or offline calendar comes under the whole card, and follows the hub.
 TEST_F(NowOverviewViewTests, AMissingCalendarIsNamedUnderTheCardThatLeads) {
-    calendar.setUpcoming({meeting(600)});
+    calendar.setUpcoming({meeting(-600)});
     open();
     ASSERT_NE(hero(), nullptr);
     const int heroHeight = hero()->height();
