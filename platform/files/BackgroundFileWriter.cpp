@@ -1,5 +1,7 @@
 #include "platform/files/BackgroundFileWriter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "platform/AppLogger.h"
@@ -27,23 +29,23 @@ void BackgroundFileWriter::write(const std::filesystem::path& file, Content cont
     changeNewest(file, [this, file, content = std::move(content), outcome = std::move(outcome)] {
         const std::optional<std::string> bytes = content();
         if (!bytes) return;
-        ended(file, writeNow(file, *bytes, outcome));
+        ended(file, writeNow(file, *bytes, outcome), {});
     });
 }
 
 void BackgroundFileWriter::writeRetried(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
-    changeNewest(file, retrying(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
-                     return writeNow(file, bytes, outcome);
-                 }));
+    askRetried(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
+        return writeNow(file, bytes, outcome);
+    });
 }
 
 void BackgroundFileWriter::removeRetried(const std::filesystem::path& file, Outcome outcome) {
-    changeNewest(file, retrying(file, [this, file, outcome = std::move(outcome)] {
-                     const bool done = files_->remove(file) ||
-                                       files_->read(file, 0).status == FileSystemClient::ReadResult::Status::missing;
-                     if (outcome) outcome(done);
-                     return done;
-                 }));
+    askRetried(file, [this, file, outcome = std::move(outcome)] {
+        const bool done = files_->remove(file) ||
+                          files_->read(file, 0).status == FileSystemClient::ReadResult::Status::missing;
+        if (outcome) outcome(done);
+        return done;
+    });
 }
 
 void BackgroundFileWriter::tidy(const std::filesystem::path& file) {
@@ -55,34 +57,35 @@ void BackgroundFileWriter::tidy(const std::filesystem::path& file) {
 
 void BackgroundFileWriter::change(const std::filesystem::path& file, std::function<void()> work) {
     const std::lock_guard lock(mutex_);
-    // What waits before this work is no longer replaced by a change asked after it.
-    replaceable_.erase(file);
-    lastChange_[file] = thread_.postAt(std::move(work));
+    changeLocked(file, std::move(work));
 }
 
 void BackgroundFileWriter::changeNewest(const std::filesystem::path& file, std::function<void()> work) {
     const std::lock_guard lock(mutex_);
-    if (const auto waiting = replaceable_.find(file); waiting != replaceable_.end()) {
-        *waiting->second = std::move(work);
-        return;
-    }
-    auto slot = std::make_shared<std::function<void()>>(std::move(work));
-    replaceable_.emplace(file, slot);
-    lastChange_[file] = thread_.postAt([this, file, slot] { make(file, slot); });
+    supersede(file);
+    changeNewestLocked(file, std::move(work));
 }
 
 void BackgroundFileWriter::changeRetried(const std::filesystem::path& file, std::function<bool()> work) {
-    change(file, retrying(file, std::move(work)));
+    const std::lock_guard lock(mutex_);
+    changeLocked(file, retrying(file, std::move(work)));
 }
 
 void BackgroundFileWriter::retryFailed() {
-    std::map<std::filesystem::path, std::function<bool()>> failed;
+    std::function<void()> hook;
     {
         const std::lock_guard lock(mutex_);
-        failed.swap(failed_);
+        askFailedAgain();
+        hook = failedAskedAgainHook_;
     }
-    for (auto& [file, work] : failed)
-        changeRetried(file, std::move(work));
+    if (hook) hook();
+}
+
+BackgroundFileWriter::Clock::duration BackgroundFileWriter::retryDelay(unsigned roundsFailed) {
+    constexpr std::chrono::seconds first(1);
+    constexpr std::chrono::seconds longest(30);
+    // Past five doublings the delay is at its bound; the shift stays far from overflowing.
+    return std::min<Clock::duration>(first * (1U << std::min(roundsFailed, 5U)), longest);
 }
 
 void BackgroundFileWriter::post(std::function<void()> work) {
@@ -118,10 +121,54 @@ BackgroundFileWriter::Outcome BackgroundFileWriter::failureLoggedOnce(std::strin
     };
 }
 
+void BackgroundFileWriter::onFailedAskedAgain(std::function<void()> hook) {
+    const std::lock_guard lock(mutex_);
+    failedAskedAgainHook_ = std::move(hook);
+}
+
 SerialThreadExecutor::Position BackgroundFileWriter::lastChangeOf(const std::filesystem::path& file) {
     const std::lock_guard lock(mutex_);
     const auto entry = lastChange_.find(file);
     return entry == lastChange_.end() ? 0 : entry->second;
+}
+
+void BackgroundFileWriter::changeLocked(const std::filesystem::path& file, std::function<void()> work) {
+    // What waits before this work is no longer replaced by a change asked after it.
+    replaceable_.erase(file);
+    lastChange_[file] = thread_.postAt(std::move(work));
+}
+
+void BackgroundFileWriter::changeNewestLocked(const std::filesystem::path& file, std::function<void()> work) {
+    if (const auto waiting = replaceable_.find(file); waiting != replaceable_.end()) {
+        *waiting->second = std::move(work);
+        return;
+    }
+    auto slot = std::make_shared<std::function<void()>>(std::move(work));
+    replaceable_.emplace(file, slot);
+    lastChange_[file] = thread_.postAt([this, file, slot] { make(file, slot); });
+}
+
+std::uint64_t BackgroundFileWriter::supersede(const std::filesystem::path& file) {
+    // The retry timer runs while a failed change waits.
+    if (failed_.erase(file) != 0 && failed_.empty()) thread_.cancelDelayed();
+    return ++turns_[file];
+}
+
+std::function<void()> BackgroundFileWriter::retrying(const std::filesystem::path& file, std::function<bool()> work) {
+    return [this, file, turn = supersede(file), work = std::move(work)] { ended(file, work(), {work, turn}); };
+}
+
+void BackgroundFileWriter::askRetried(const std::filesystem::path& file, std::function<bool()> work) {
+    const std::lock_guard lock(mutex_);
+    changeNewestLocked(file, retrying(file, std::move(work)));
+}
+
+void BackgroundFileWriter::askFailedAgain() {
+    std::map<std::filesystem::path, std::function<bool()>> failed;
+    failed.swap(failed_);
+    for (auto& [file, work] : failed)
+        changeLocked(file, retrying(file, std::move(work)));
+    thread_.cancelDelayed();
 }
 
 void BackgroundFileWriter::make(const std::filesystem::path& file, const Slot& slot) {
@@ -144,27 +191,22 @@ bool BackgroundFileWriter::writeNow(const std::filesystem::path& file, const std
     return done;
 }
 
-std::function<void()> BackgroundFileWriter::retrying(const std::filesystem::path& file, std::function<bool()> work) {
-    {
-        const std::lock_guard lock(mutex_);
-        failed_.erase(file);
-    }
-    return [this, file, work = std::move(work)] { ended(file, work(), work); };
-}
-
-void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, std::function<bool()> retried) {
-    std::map<std::filesystem::path, std::function<bool()>> again;
+void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, Retried retried) {
     {
         const std::lock_guard lock(mutex_);
         if (!done) {
-            if (retried) failed_[file] = std::move(retried);
+            if (!retried.work || turns_[file] != retried.turn) return;
+            // The retry timer starts with the first change that waits failed.
+            if (failed_.empty()) {
+                thread_.postDelayed(Clock::now() + retryDelay(roundsFailed_++), [this] { retryFailed(); });
+            }
+            failed_[file] = std::move(retried.work);
             return;
         }
-        failed_.erase(file);
-        again.swap(failed_);
+        roundsFailed_ = 0;
+        if (failed_.empty()) return;
     }
-    for (auto& [failedFile, work] : again)
-        changeRetried(failedFile, std::move(work));
+    retryFailed();
 }
 
 }  // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,8 +19,9 @@ namespace nimbrel {
 // The program's one way to change files off the main thread: one writer, shared by every owner of a
 // file (the settings, the timer, the state file, the autostart entry, the lock card's report),
 // that makes their changes one after another, in the order asked, on a thread that exists only while
-// changes wait. Nobody waits on the disk but who asks to (`waitUntilWritten`); the program's exit
-// waits for what was asked before it while the disk makes progress (`waitWhileWriting`).
+// changes wait (a failed one waiting for its retry timer among them). Nobody waits on the disk but who
+// asks to (`waitUntilWritten`); the program's exit waits for what was asked before it while the disk
+// makes progress (`waitWhileWriting`).
 //
 // A write replaces the file whole through the file system client's writeAtomically, making its
 // folder first when it is missing (open to the user only, as each folder it makes above it); a removal
@@ -29,7 +31,7 @@ namespace nimbrel {
 // posted here runs in the same order; work given with its file is also waited for by that file's waits.
 // What runs here holds no owner: it carries copies, or state shared with its owner, so that an owner may
 // go while its changes wait. Ask from any thread; destroying the writer makes the changes already asked,
-// then ends its thread.
+// then ends its thread without asking again those that failed.
 class BackgroundFileWriter final : public Executor, public FileChangeQueue {
 public:
     // Told on the writer's thread whether the write (or removal) was made.
@@ -63,12 +65,16 @@ public:
     // waits: a change that only the newest of its file's states needs (a simulated store's documents).
     void changeNewest(const std::filesystem::path& file, std::function<void()> work) override;
     // Work on the file that tells whether it made its change. One that did not (a full disk) is asked
-    // again, by itself, once a change of another file was made (the disk took a write again) and at
-    // `retryFailed`; a later one of its file, or a retried write or removal, takes its place.
+    // again, by itself: once a change of another file was made (the disk took a write again), when the
+    // retry timer comes due (`retryDelay`), and at `retryFailed`. Any later change of its file but `change`
+    // takes its place, so that a change asked again never comes after a newer one of its file.
     void changeRetried(const std::filesystem::path& file, std::function<bool()> work);
-    // Asks again each retried change that failed and that no later one of its file followed: the
-    // program's end asks it before it waits for the writes.
+    // Asks again each retried change that failed: the program's end asks it before it waits for the writes.
     void retryFailed();
+    // How long the retry timer waits when `roundsFailed` of its rounds have failed since a change was last
+    // made: 1 s, doubling with each round, at most 30 s. It runs only while a failed change waits, on the
+    // writer's thread, which stays for it; a change made starts it over at 1 s.
+    static Clock::duration retryDelay(unsigned roundsFailed);
     // Work of no one file.
     void post(std::function<void()> work) override;
     // Runs the work in its turn, like `post`, and returns once it ran: the start's move of the files
@@ -91,28 +97,56 @@ public:
     // copies share that memory.
     static Outcome failureLoggedOnce(std::string message);
 
+    // Runs each time the changes that failed were asked again, on the thread that asked them, once they are
+    // in the order: a test asks a newer change of one of their files there.
+    void onFailedAskedAgain(std::function<void()> hook);
+
 private:
     // The work of a change that waits and that a newer one of its file may still replace.
     using Slot = std::shared_ptr<std::function<void()>>;
+    // A retried change: its work, and how many changes of its file that take the place of a failed one
+    // were asked up to it.
+    struct Retried {
+        std::function<bool()> work;
+        std::uint64_t turn = 0;
+    };
     // Where the last change asked of the file stands in the thread's order; 0 when none was.
     SerialThreadExecutor::Position lastChangeOf(const std::filesystem::path& file);
+    // With the lock held: posts the work in the file's order, as `change` and `changeNewest` do.
+    void changeLocked(const std::filesystem::path& file, std::function<void()> work);
+    void changeNewestLocked(const std::filesystem::path& file, std::function<void()> work);
+    // With the lock held: a newer change of the file is asked, which takes the place of its failed one;
+    // its turn.
+    std::uint64_t supersede(const std::filesystem::path& file);
+    // With the lock held: the work of a retried change asked now.
+    std::function<void()> retrying(const std::filesystem::path& file, std::function<bool()> work);
+    // Asks a retried change in the order, as the file's newest change.
+    void askRetried(const std::filesystem::path& file, std::function<bool()> work);
+    // With the lock held: asks again every change that failed, and stops the retry timer.
+    void askFailedAgain();
     // On the writer's thread: runs the work in the slot, which no newer change may replace from then on.
     void make(const std::filesystem::path& file, const Slot& slot);
     // On the writer's thread: gives the file the bytes, its folder made first, and tells the outcome;
     // whether it was made.
     bool writeNow(const std::filesystem::path& file, const std::string& bytes, const Outcome& outcome);
-    // The work of a retried change, which from now on takes the place of the file's one that failed.
-    std::function<void()> retrying(const std::filesystem::path& file, std::function<bool()> work);
-    // On the writer's thread: a change of `file` was made (done) or not, and the changes of other files
-    // that failed are asked again after one was made.
-    void ended(const std::filesystem::path& file, bool done, std::function<bool()> retried = {});
+    // On the writer's thread: a change of `file` was made (done) or not. One made asks again the changes
+    // of other files that failed; a retried one that failed waits to be asked again, unless a newer
+    // change of its file was asked meanwhile.
+    void ended(const std::filesystem::path& file, bool done, Retried retried);
 
     std::shared_ptr<FileSystemClient> files_;
     std::mutex mutex_;
     // For each file, the change that waits and may still be replaced.
     std::map<std::filesystem::path, Slot> replaceable_;
-    // For each file whose last retried change failed, that change.
+    // For each file whose last retried change failed, that change; the retry timer runs while one waits.
     std::map<std::filesystem::path, std::function<bool()>> failed_;
+    // For each file written or given a retried change, how many changes that take the place of a failed
+    // one were asked.
+    std::map<std::filesystem::path, std::uint64_t> turns_;
+    // How many rounds of the retry timer failed since a change was last made.
+    unsigned roundsFailed_ = 0;
+    // What `onFailedAskedAgain` gave.
+    std::function<void()> failedAskedAgainHook_;
     // For each file changed in this run (a handful), where its last change stands in the thread's order.
     std::map<std::filesystem::path, SerialThreadExecutor::Position> lastChange_;
     // Last, so that its end makes the changes already asked while the members above still live.

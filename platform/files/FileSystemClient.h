@@ -44,9 +44,11 @@ public:
     virtual bool remove(const std::filesystem::path& file) = 0;
     // Removes the temporary files that writeAtomically left beside the file when the process was killed
     // during a write: only the user's regular files named as its own temporary files, never following a
-    // link. Beside a link's target, and in a folder reached through a link at its own place or at any
-    // above it (another folder linked in as the file's folder or one holding it), where another program
-    // may keep a file of the same name, nothing is removed. Nothing is reported.
+    // link. Beside a link's target, and in a folder reached through a link below the base folder that
+    // holds it (a program's folder linked in as the file's folder or one holding it, where another program
+    // may keep a file of the same name), nothing is removed; links at the base and above it are the
+    // person's layout. A folder that no base holds must be reached without a link at any level. Nothing
+    // is reported.
     virtual void removeTemporaryFiles(const std::filesystem::path& file) = 0;
 };
 

@@ -14,8 +14,11 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/UserFolders.h"
 
 namespace nimbrel {
 namespace {
@@ -136,15 +139,47 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
     });
 }
 
-// The folder opened for reading its entries, only where no part of its path is a symbolic link: a folder
-// reached through a link, at its own place or at any above it, may be another folder linked in, which
-// another program keeps its files in. -1 where a part is a link or the folder cannot be opened.
-int openFolderReachedWithoutLinks(const std::filesystem::path& folder) {
-    FileDescriptor reached(::open(folder.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    for (const std::filesystem::path& part : folder.relative_path()) {
+// The parts of `folder` below `base`, when `base` holds it (at one level or more): compared part by part
+// as written, a trailing separator aside. Nothing when a part below is "..", which leads back up.
+std::optional<std::vector<std::filesystem::path>> partsBelow(const std::filesystem::path& folder,
+                                                             const std::filesystem::path& base) {
+    const auto written = [](const std::filesystem::path& path) {
+        std::vector<std::filesystem::path> parts;
+        for (const std::filesystem::path& part : path)
+            if (!part.empty()) parts.push_back(part);
+        return parts;
+    };
+    const std::vector<std::filesystem::path> folderParts = written(folder);
+    const std::vector<std::filesystem::path> baseParts = written(base);
+    if (folderParts.size() <= baseParts.size() ||
+        !std::equal(baseParts.begin(), baseParts.end(), folderParts.begin())) {
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> below(folderParts.begin() + static_cast<std::ptrdiff_t>(baseParts.size()),
+                                             folderParts.end());
+    if (std::ranges::find(below, std::filesystem::path("..")) != below.end()) return std::nullopt;
+    return below;
+}
+
+// The folder opened for reading its entries, only where no folder below the deepest base that holds it
+// is a symbolic link (below the root, for a folder that no base holds): a folder reached through such a
+// link may be another folder linked in, which another program keeps its files in. The base and what is
+// above it are reached as they are. -1 where a part is a link or the folder cannot be opened.
+int openFolderReachedWithoutLinks(const std::filesystem::path& folder,
+                                  const std::vector<std::filesystem::path>& baseFolders) {
+    std::filesystem::path start = folder.root_path();
+    std::optional<std::vector<std::filesystem::path>> parts = partsBelow(folder, start);
+    for (const std::filesystem::path& base : baseFolders) {
+        auto below = partsBelow(folder, base);
+        if (below && (!parts || below->size() < parts->size())) {
+            start = base;
+            parts = std::move(below);
+        }
+    }
+    if (!parts) return -1;
+    FileDescriptor reached(::open(start.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (const std::filesystem::path& part : *parts) {
         if (reached.get() < 0) return -1;
-        // A trailing separator leaves an empty last part.
-        if (part.empty()) continue;
         reached = FileDescriptor(::openat(reached.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     return reached.get() < 0 ? -1 : ::openat(reached.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -152,9 +187,11 @@ int openFolderReachedWithoutLinks(const std::filesystem::path& folder) {
 
 // Removes the user's regular files in the folder of `file` that are named like its temporary files.
 // Entries are examined without following links; anything but a regular file stays, and so does a file of
-// another owner, which this program did not make. A folder reached through a link is left alone.
-void removeTemporaryFilesBeside(const std::filesystem::path& file) {
-    const int folder = openFolderReachedWithoutLinks(file.parent_path());
+// another owner, which this program did not make. A folder reached through a link below its base is left
+// alone.
+void removeTemporaryFilesBeside(const std::filesystem::path& file,
+                                const std::vector<std::filesystem::path>& baseFolders) {
+    const int folder = openFolderReachedWithoutLinks(file.parent_path(), baseFolders);
     if (folder < 0) {
         return;
     }
@@ -176,6 +213,13 @@ void removeTemporaryFilesBeside(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+LocalFileSystemClient::LocalFileSystemClient(std::vector<std::filesystem::path> baseFolders)
+    : baseFolders_(std::move(baseFolders)) {}
+
+std::vector<std::filesystem::path> LocalFileSystemClient::defaultBaseFolders() {
+    return {UserFolders::configHome(), UserFolders::stateHome(), UserFolders::dataHome()};
+}
 
 FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::path& file,
                                                          std::size_t maximumSize) const {
@@ -271,7 +315,7 @@ bool LocalFileSystemClient::remove(const std::filesystem::path& file) {
 }
 
 void LocalFileSystemClient::removeTemporaryFiles(const std::filesystem::path& file) {
-    removeTemporaryFilesBeside(file);
+    removeTemporaryFilesBeside(file, baseFolders_);
 }
 
 }  // namespace nimbrel

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <filesystem>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/BackgroundFileWriter.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/DiskStall.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingFileSystemClient.h"
@@ -119,6 +124,77 @@ TEST_F(BackgroundFileWriterTest, ARemovalOfAFileThatIsNotThereIsDone) {
     writer.retryFailed();
     ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
     EXPECT_EQ(told, std::vector<bool>{true});
+}
+
+std::ptrdiff_t threadsOfThisProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
+
+// A refused change is made soon after the disk takes writes again, with nothing else asked: its timer
+// tries again after each round that failed, and ends with the writer's thread once the change is made.
+TEST_F(BackgroundFileWriterTest, AFailedRetriedChangeIsTriedAgainOnItsTimerUntilMadeWithNothingElseAsked) {
+    const auto file = folder / "file";
+    const auto threadsBefore = threadsOfThisProcess();
+    files->failWrite = true;
+    writer.writeRetried(file, "kept");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes >= 2; })) << "a first round of the timer";
+    files->failWrite = false;
+    EXPECT_TRUE(testing_support::waitUntil([&] { return fileContent(file) == "kept"; }))
+        << "the round after the disk took writes again";
+    EXPECT_TRUE(testing_support::waitUntil([&] { return threadsOfThisProcess() == threadsBefore; }))
+        << "no timer, no thread, once nothing failed waits";
+}
+
+TEST(BackgroundFileWriterRetryDelay, DoublesFromASecondToAtMostHalfAMinute) {
+    using std::chrono::seconds;
+    const std::vector<std::pair<unsigned, seconds>> delays{{0, seconds(1)},        {1, seconds(2)},  {4, seconds(16)},
+                                                           {5, seconds(30)},       {6, seconds(30)}, {40, seconds(30)},
+                                                           {UINT_MAX, seconds(30)}};
+    for (const auto& [rounds, delay] : delays) {
+        EXPECT_EQ(BackgroundFileWriter::retryDelay(rounds), delay) << rounds << " rounds failed";
+    }
+}
+
+// A failed change is asked again as a change of another file is made. A newer change of its file asked
+// right then, from the moment the writer took the failed ones out to ask them again, must come after.
+TEST_F(BackgroundFileWriterTest, AChangeAskedAsTheFailedOnesAreAskedAgainComesAfterThem) {
+    const auto file = folder / "file";
+    files->failWrite = true;
+    writer.writeRetried(file, "older");
+    writer.waitUntilWritten(file);
+    files->failWrite = false;
+    std::atomic<bool> asked = false;
+    writer.onFailedAskedAgain([&] {
+        if (!asked.exchange(true)) writer.removeRetried(file);
+    });
+    writer.write(folder / "other", "taken");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return asked.load(); }));
+    ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the removal came last";
+}
+
+// A retried change that fails while a newer one of its file waits is not asked again after that one.
+TEST_F(BackgroundFileWriterTest, AChangeThatFailsAfterANewerOneOfItsFileWasAskedIsNotAskedAgain) {
+    const auto file = folder / "file";
+    std::promise<void> writing;
+    std::promise<void> answer;
+    files->onWrite = [&, held = false, go = answer.get_future().share()](const std::filesystem::path& written) mutable {
+        files->failWrite = written == file && !held;
+        if (!files->failWrite) return;
+        held = true;
+        writing.set_value();
+        go.wait_for(std::chrono::minutes(1));
+    };
+    writer.writeRetried(file, "older");
+    ASSERT_EQ(writing.get_future().wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    writer.write(folder / "other", "taken");
+    writer.removeRetried(file);
+    answer.set_value();  // the older write fails now
+    ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+    writer.retryFailed();
+    ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the removal came last";
+    EXPECT_EQ(fileContent(folder / "other"), "taken");
 }
 
 }  // namespace

@@ -164,11 +164,27 @@ TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryF
     EXPECT_EQ(fileContent(folder / "outside"), "kept");
 }
 
-// The program's folder as an XDG base folder holds it ("home/Nimbrel/Simulated"), reached through a link at
-// one level or at none: a link at any level may lead to another program's folder, where nothing goes.
-TEST_F(LocalFileSystemClientTest, NothingIsRemovedInAFolderReachedThroughALinkAtAnyLevel) {
-    const std::filesystem::path programFolder = "home/Nimbrel/Simulated";
-    for (const char* linked : {"", "home", "home/Nimbrel", "home/Nimbrel/Simulated"}) {
+// The program's folders as a base folder holds them ("home/base/Nimbrel/Simulated"), reached through a
+// link at one level or at none. A link at the base or above it (a home folder, or /home, kept elsewhere)
+// is the person's layout; one below it may lead to another program's folder, where nothing goes. A
+// folder that no base holds is reached without a link at any level, or left alone.
+TEST(LocalFileSystemClientTidying, NothingIsRemovedInAFolderReachedThroughALinkBelowItsBase) {
+    const std::filesystem::path base = "home/base";
+    const std::filesystem::path programFolder = base / "Nimbrel/Simulated";
+    struct Case {
+        const char* linked;
+        bool baseHoldsIt;
+        bool removed;
+    };
+    for (const auto& [linked, baseHoldsIt, removed] : {
+             Case{"", true, true},
+             Case{"home", true, true},
+             Case{"home/base", true, true},
+             Case{"home/base/Nimbrel", true, false},
+             Case{"home/base/Nimbrel/Simulated", true, false},
+             Case{"", false, true},
+             Case{"home", false, false},
+         }) {
         const testing_support::ScratchFolder place;
         const std::filesystem::path leftover = place / "real" / programFolder / ".settings.json.AbC123";
         std::filesystem::create_directories(leftover.parent_path());
@@ -180,10 +196,12 @@ TEST_F(LocalFileSystemClientTest, NothingIsRemovedInAFolderReachedThroughALinkAt
             std::filesystem::create_directories((reached / linked).parent_path());
             std::filesystem::create_directory_symlink(place / "real" / linked, reached / linked);
         }
+        LocalFileSystemClient files(baseHoldsIt ? std::vector{reached / base} : std::vector<std::filesystem::path>{});
 
         files.removeTemporaryFiles(reached / programFolder / "settings.json");
 
-        EXPECT_EQ(std::filesystem::exists(leftover), *linked != '\0') << "a link at \"" << linked << '"';
+        EXPECT_EQ(std::filesystem::exists(leftover), !removed)
+            << "a link at \"" << linked << '"' << (baseHoldsIt ? "" : ", no base holding it");
     }
 }
 

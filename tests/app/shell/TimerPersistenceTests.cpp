@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/shell/TimerPersistence.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/DiskStall.h"
 #include "tests/support/FileWriterHold.h"
 #include "tests/support/HostileStandIns.h"
@@ -139,23 +140,27 @@ TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStartOnTheFi
 }
 
 // A save or clear that the disk refuses (full, or failing) leaves the file as it was while a load gives
-// it; the last one asked is made once the disk took a write of another file, or at the program's end
-// (`retryFailed`), and one asked while an earlier one waits for that takes its place. The failure is
-// logged once however often it is tried.
+// it; the last one asked is made soon after the disk takes writes again, by itself or as soon as another
+// file is written, or at the program's end (`retryFailed`), and one asked while an earlier one waits for
+// that takes its place. The failure is logged once however often it is tried.
 TEST(TimerFileOnARefusingDisk, TheLastSaveOrClearIsMadeOnceTheDiskTakesWritesOrAtTheEnd) {
+    enum class Then { nothingElse, anotherWrite, theEnd };
     struct Case {
         const char* name;
         // The changes asked while the disk refuses, in order: a save, or nothing for a clear.
         std::vector<std::optional<TimerSnapshot>> asked;
-        bool atTheEnd;
+        Then then;
     };
     const Case cases[] = {
-        {"a save, at the end", {pausedWith(12)}, true},
-        {"a save, once another file is written", {pausedWith(12)}, false},
-        {"a clear, at the end", {std::nullopt}, true},
-        {"a clear, once another file is written", {std::nullopt}, false},
-        {"a save, then a clear", {pausedWith(12), std::nullopt}, true},
-        {"a clear, then a save", {std::nullopt, pausedWith(40)}, false},
+        {"a save, with nothing else written", {pausedWith(12)}, Then::nothingElse},
+        {"a save, at the end", {pausedWith(12)}, Then::theEnd},
+        {"a save, once another file is written", {pausedWith(12)}, Then::anotherWrite},
+        {"a clear, with nothing else written", {std::nullopt}, Then::nothingElse},
+        {"a clear, at the end", {std::nullopt}, Then::theEnd},
+        {"a clear, once another file is written", {std::nullopt}, Then::anotherWrite},
+        {"a save, then a clear", {pausedWith(12), std::nullopt}, Then::theEnd},
+        {"a clear, then a save", {std::nullopt, pausedWith(40)}, Then::anotherWrite},
+        {"a save, then a clear, with nothing else written", {pausedWith(12), std::nullopt}, Then::nothingElse},
     };
     for (const Case& test : cases) {
         const testing_support::ScratchFolder folder;
@@ -183,19 +188,23 @@ TEST(TimerFileOnARefusingDisk, TheLastSaveOrClearIsMadeOnceTheDiskTakesWritesOrA
 
         files->failWrite = false;
         files->failRemove = false;
-        if (test.atTheEnd) {
-            writer->retryFailed();
-        } else {
+        const auto& last = test.asked.back();
+        const auto made = [&] { return last ? fileContent(file) == *last->toJSON() : !std::filesystem::exists(file); };
+        switch (test.then) {
+        case Then::nothingElse:
+            EXPECT_TRUE(testing_support::waitUntil(made)) << test.name;
+            break;
+        case Then::anotherWrite:
             writer->write(other, "taken");
             writer->waitUntilWritten(other);
+            break;
+        case Then::theEnd:
+            writer->retryFailed();
+            break;
         }
         writer->waitUntilWritten(file);
-        if (test.asked.back()) {
-            EXPECT_EQ(fileContent(file), *test.asked.back()->toJSON()) << test.name;
-        } else {
-            EXPECT_FALSE(std::filesystem::exists(file)) << test.name;
-        }
-        EXPECT_EQ(persistence.load(), test.asked.back()) << test.name;
+        EXPECT_TRUE(made()) << test.name;
+        EXPECT_EQ(persistence.load(), last) << test.name;
         const bool saved = std::ranges::any_of(test.asked, [](const auto& change) { return change.has_value(); });
         EXPECT_EQ(std::ranges::count(log.lines(), std::string("timer file could not be written; left as it was"),
                                      &testing_support::LogLine::message),
