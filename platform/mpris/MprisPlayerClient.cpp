@@ -382,6 +382,9 @@ MediaPlayerPresence MprisPlayerClient::presence() const {
     if (isRunning()) {
         return MediaPlayerPresence::running;
     }
+    if (player_.bus->isLearning()) {
+        return MediaPlayerPresence::searching;
+    }
     if (startableName() || launchableEntry()) {
         return MediaPlayerPresence::startable;
     }

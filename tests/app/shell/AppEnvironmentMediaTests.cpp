@@ -7,12 +7,19 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
+#include <QAbstractButton>
+#include <QLabel>
+
 #include "app/expanded/NowPagePresentation.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/MediaProviderStatusState.h"
+#include "core/settings/SourceSwitchKey.h"
 #include "platform/mpris/MediaPlayerBackend.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/ConditionWait.h"
@@ -174,6 +181,38 @@ TEST_F(BusPlayerInTheProgramTest, ThePlayerThatQuitsWhileTheIslandIsOpenLeavesTh
     EXPECT_EQ(harness.activeEvent()->semanticKey(), "media.nowplaying") << "carried until the island closes";
     EXPECT_EQ(nowPage().lead, NowPageLead::overview);
     EXPECT_FALSE(nowPage().showsMedia);
+}
+
+// Turned on while a player plays, the player's row on the Sources page says it is collecting until the bus
+// has answered the first look for the players, then that it is connected: never that no player runs, nor
+// that the switch just turned on is off.
+TEST_F(BusPlayerInTheProgramTest, TheSourcesPageNeverSaysNoPlayerRunsBeforeTheBusHasAnswered) {
+    harness.startAndSettle();
+    auto& settings = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
+    const std::string key = sourceSwitchKey(&SourceSettings::otherPlayersEnabled);
+    settings.showSetting(SettingsTab::sources, key);
+    auto* const toggle = settings.window()->findChild<QAbstractButton*>(QString::fromStdString(key));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_FALSE(toggle->isChecked());
+    // What the row says under its switch, as often as it is looked at.
+    std::set<std::string> said;
+    const auto saysConnected = [&] {
+        bool connected = false;
+        for (const QLabel* label : toggle->parentWidget()->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(settings.window()) || label->text().isEmpty()) continue;
+            said.insert(label->text().toStdString());
+            connected = connected || label->text().startsWith(QStringLiteral("Connected"));
+        }
+        return connected;
+    };
+
+    toggle->click();
+    saysConnected();
+    ASSERT_TRUE(runUntil(saysConnected)) << testing::PrintToString(said);
+    EXPECT_TRUE(said.contains("Collecting…")) << testing::PrintToString(said);
+    for (const std::string& text : said) {
+        EXPECT_FALSE(text == "Off" || text.starts_with("No player running") || text.starts_with("Not running")) << text;
+    }
 }
 
 }  // namespace
