@@ -77,7 +77,7 @@ MediaPlayerRowPresentation mediaPlayerRow(bool savedEnabled, bool safeMode,
                                           MediaPlayerPresence presence) {
     if (!savedEnabled) return {SettingsText::key("Off"), playerStartNote(presence)};
     if (safeMode) return {SettingsText::key(safeModeSentence), playerStartNote(presence)};
-    if (!providerStatus || presence == MediaPlayerPresence::searching) {
+    if (!providerStatus || presence == MediaPlayerPresence::unread) {
         return {SettingsText::key("Collecting…"), std::nullopt};
     }
     return {SettingsText::verbatim(*providerStatus), playerStartNote(presence)};
@@ -87,7 +87,7 @@ std::optional<std::string_view> playerStartNote(MediaPlayerPresence presence) {
     switch (presence) {
     case MediaPlayerPresence::running:
     case MediaPlayerPresence::startable:
-    case MediaPlayerPresence::searching:
+    case MediaPlayerPresence::unread:
         return std::nullopt;
     case MediaPlayerPresence::notInstalled:
         return "Not installed, so the Now page's button has no player to start and opens this page.";

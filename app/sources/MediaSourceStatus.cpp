@@ -36,7 +36,7 @@ std::string MediaSource::providerDetail(MediaProviderID provider) const {
     if (status_.deniedProviders().value().contains(provider)) {
         return playerName(hub_, provider) + ": control refused";
     }
-    if (presence == MediaPlayerPresence::searching) {
+    if (presence == MediaPlayerPresence::unread) {
         return playerName(hub_, provider) + ": looking for it";
     }
     return playerName(hub_, provider) + (presence == MediaPlayerPresence::running ? ": connected" : ": not running");
@@ -72,7 +72,7 @@ QString MediaSource::providerStatus(MediaProviderID provider) const {
     if (presence == MediaPlayerPresence::notInstalled) {
         return NimbrelLocalization::text("Not installed");
     }
-    if (presence == MediaPlayerPresence::searching) {
+    if (presence == MediaPlayerPresence::unread) {
         return NimbrelLocalization::text("Collecting…");
     }
     if (presence == MediaPlayerPresence::unknown) {

@@ -383,10 +383,13 @@ MediaPlayerPresence MprisPlayerClient::presence() const {
         return MediaPlayerPresence::running;
     }
     if (player_.bus->isLearning()) {
-        return MediaPlayerPresence::searching;
+        return MediaPlayerPresence::unread;
     }
     if (startableName() || launchableEntry()) {
         return MediaPlayerPresence::startable;
+    }
+    if (!player_.bus->isFollowing()) {
+        return MediaPlayerPresence::unread;
     }
     return lastPlayerKnown() ? MediaPlayerPresence::notRunning : MediaPlayerPresence::unknown;
 }

@@ -135,9 +135,9 @@ TEST(SourcesPagePresentationTest, SourceRowsReadTheFirstRecordOfTheirSource) {
     EXPECT_EQ(sourceCaption(SourceID::tasks(), false, false, snapshot), SettingsText::key("Off"));
 }
 
-// A player's row says its switch is off, or safe mode, with the note its presence calls for. Switched on,
-// it reads as collecting, with no note, until the media source asks the player and the first look for it
-// is answered; then it gives the player's own line.
+// A player's row says its switch is off, or safe mode, with the note its presence calls for (none while the
+// player was never looked for). Switched on, it reads as collecting, with no note, until the media source
+// asks the player and the first look for it is answered; then it gives the player's own line.
 TEST(SourcesPagePresentationTest, APlayerRowSaysNothingOfThePlayerUntilItIsLookedFor) {
     using SourcesPagePresentation::playerStartNote;
     using Presence = MediaPlayerPresence;
@@ -154,9 +154,10 @@ TEST(SourcesPagePresentationTest, APlayerRowSaysNothingOfThePlayerUntilItIsLooke
     };
     const RowCase cases[] = {
         {"off", false, false, std::nullopt, Presence::notRunning, SettingsText::key("Off"), true},
+        {"offNeverLookedFor", false, false, std::nullopt, Presence::unread, SettingsText::key("Off"), false},
         {"safeMode", true, true, std::nullopt, Presence::notInstalled, SettingsText::key(safeModeSentence), true},
         {"justSwitchedOn", true, false, std::nullopt, Presence::unknown, collecting, false},
-        {"looking", true, false, "Collecting…", Presence::searching, collecting, false},
+        {"looking", true, false, "Collecting…", Presence::unread, collecting, false},
         {"connected", true, false, "Connected to mpv", Presence::running, SettingsText::verbatim("Connected to mpv"),
          false},
         {"noPlayer", true, false, "No player running", Presence::unknown, SettingsText::verbatim("No player running"),

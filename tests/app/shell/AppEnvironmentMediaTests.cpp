@@ -5,6 +5,7 @@
 // the answer has come back; or a player of a private bus, which answers on the event loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -183,9 +184,9 @@ TEST_F(BusPlayerInTheProgramTest, ThePlayerThatQuitsWhileTheIslandIsOpenLeavesTh
     EXPECT_FALSE(nowPage().showsMedia);
 }
 
-// Turned on while a player plays, the player's row on the Sources page says it is collecting until the bus
-// has answered the first look for the players, then that it is connected: never that no player runs, nor
-// that the switch just turned on is off.
+// While a player plays, the player's row on the Sources page never says that no player runs: switched off,
+// the row says only that; turned on, it reads as collecting until the bus has answered the first look for
+// the players, then that it is connected, and never that the switch just turned on is off.
 TEST_F(BusPlayerInTheProgramTest, TheSourcesPageNeverSaysNoPlayerRunsBeforeTheBusHasAnswered) {
     harness.startAndSettle();
     auto& settings = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
@@ -194,21 +195,26 @@ TEST_F(BusPlayerInTheProgramTest, TheSourcesPageNeverSaysNoPlayerRunsBeforeTheBu
     auto* const toggle = settings.window()->findChild<QAbstractButton*>(QString::fromStdString(key));
     ASSERT_NE(toggle, nullptr);
     ASSERT_FALSE(toggle->isChecked());
-    // What the row says under its switch, as often as it is looked at.
-    std::set<std::string> said;
-    const auto saysConnected = [&] {
-        bool connected = false;
+    // What the row says under its switch.
+    const auto shown = [&] {
+        std::set<std::string> texts;
         for (const QLabel* label : toggle->parentWidget()->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(settings.window()) || label->text().isEmpty()) continue;
-            said.insert(label->text().toStdString());
-            connected = connected || label->text().startsWith(QStringLiteral("Connected"));
+            if (label->isVisibleTo(settings.window()) && !label->text().isEmpty())
+                texts.insert(label->text().toStdString());
         }
-        return connected;
+        return texts;
     };
+    harness.advance(Duration::seconds(1));
+    EXPECT_EQ(shown(), std::set<std::string>{"Off"});
 
     toggle->click();
-    saysConnected();
-    ASSERT_TRUE(runUntil(saysConnected)) << testing::PrintToString(said);
+    // Everything it says, as often as it is looked at, until it says the player is connected.
+    std::set<std::string> said = shown();
+    ASSERT_TRUE(runUntil([&] {
+        const std::set<std::string> now = shown();
+        said.insert(now.begin(), now.end());
+        return std::ranges::any_of(now, [](const std::string& text) { return text.starts_with("Connected"); });
+    })) << testing::PrintToString(said);
     EXPECT_TRUE(said.contains("Collecting…")) << testing::PrintToString(said);
     for (const std::string& text : said) {
         EXPECT_FALSE(text == "Off" || text.starts_with("No player running") || text.starts_with("Not running")) << text;
