@@ -1,6 +1,8 @@
 #include "app/components/SourcePagesRegistration.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/bluetooth/BluetoothAudioSource.h"
@@ -93,11 +95,15 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
             },
         .redrawWhen = {},
         .renewWhen = {},
-        .playerStatus =
-            [media = reach.media](MediaProviderID provider) {
-                const auto source = media.lock();
-                return source ? source->providerStatus(provider).toStdString() : std::string();
-            },
+        .playerStatus = [media = reach.media](MediaProviderID provider) -> std::optional<std::string> {
+            const auto source = media.lock();
+            if (!source) return std::nullopt;
+            const MediaProviderStatusState& status = source->providerStatusState();
+            if (!status.enabled().value() || !status.enabledProviders().value().contains(provider)) {
+                return std::nullopt;
+            }
+            return source->providerStatus(provider).toStdString();
+        },
         .playerPresence =
             [media = reach.media](MediaProviderID provider) {
                 const auto source = media.lock();

@@ -5,7 +5,7 @@
 namespace nimbrel {
 
 // The settings window's search field. Escape empties a field that holds text; on an empty field it goes
-// on to the window, as it would from any other control.
+// on to the window, which closes, as it would from any other control.
 class SettingsSearchField final : public QLineEdit {
     Q_OBJECT
 public:

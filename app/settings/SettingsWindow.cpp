@@ -1,6 +1,7 @@
 #include "app/settings/SettingsWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -29,6 +30,14 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
     if (onClose) {
         onClose();
     }
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::changeEvent(QEvent* event) {

@@ -72,16 +72,22 @@ SettingsText sourceCaption(const SourceID& id, bool savedEnabled, bool safeMode,
     return SourceActivityStatusPresentation::caption(savedEnabled, safeMode, runtimeStatus, livePersists);
 }
 
-SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::string& providerStatus) {
-    if (!savedEnabled) return SettingsText::key("Off");
-    if (safeMode) return SettingsText::key(safeModeSentence);
-    return SettingsText::verbatim(providerStatus);
+MediaPlayerRowPresentation mediaPlayerRow(bool savedEnabled, bool safeMode,
+                                          const std::optional<std::string>& providerStatus,
+                                          MediaPlayerPresence presence) {
+    if (!savedEnabled) return {SettingsText::key("Off"), playerStartNote(presence)};
+    if (safeMode) return {SettingsText::key(safeModeSentence), playerStartNote(presence)};
+    if (!providerStatus || presence == MediaPlayerPresence::unread) {
+        return {SettingsText::key("Collecting…"), std::nullopt};
+    }
+    return {SettingsText::verbatim(*providerStatus), playerStartNote(presence)};
 }
 
 std::optional<std::string_view> playerStartNote(MediaPlayerPresence presence) {
     switch (presence) {
     case MediaPlayerPresence::running:
     case MediaPlayerPresence::startable:
+    case MediaPlayerPresence::unread:
         return std::nullopt;
     case MediaPlayerPresence::notInstalled:
         return "Not installed, so the Now page's button has no player to start and opens this page.";

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/settings/SettingsText.h"
@@ -50,11 +51,24 @@ bool sourceAlertIsManagedBySystem(const SourceID& id, bool desktopShowsVolumePop
 // on that still reports disabled reads as collecting.
 SettingsText sourceCaption(const SourceID& id, bool savedEnabled, bool safeMode,
                            std::span<const SourceCapabilities> capabilities);
-// The caption of a player switch: off, the safe-mode sentence, or the player's own status line.
-SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::string& providerStatus);
-// Why the Now page's button of the player starts nothing and opens this page instead, whatever its switch:
-// the player is not installed, or it does not run and there is no known way to start it. None while it
-// runs or can be started.
+// What a player's row says under its switch: the caption, and why the Now page's button of the player
+// starts nothing and opens this page instead (`playerStartNote`).
+struct MediaPlayerRowPresentation {
+    SettingsText caption;
+    std::optional<std::string_view> startNote;
+
+    bool operator==(const MediaPlayerRowPresentation&) const = default;
+};
+// The caption is off, the safe-mode sentence, or the player's own status line; `providerStatus` is none
+// while the media source does not ask the player yet (its switch has just come on). Until the media
+// source has asked and the first look for the player has been answered, the row reads as collecting and
+// says nothing of the player.
+MediaPlayerRowPresentation mediaPlayerRow(bool savedEnabled, bool safeMode,
+                                          const std::optional<std::string>& providerStatus,
+                                          MediaPlayerPresence presence);
+// Why the Now page's button of the player starts nothing, whatever its switch: the player is not
+// installed, or it does not run and there is no known way to start it. None while it runs or can be
+// started, and none while the first look for it has not been answered.
 std::optional<std::string_view> playerStartNote(MediaPlayerPresence presence);
 // The Focus note: the Focus store's when it is usable, else the desktop's do-not-disturb state's.
 std::string_view focusCaption(bool storeUsable);

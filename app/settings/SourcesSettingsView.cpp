@@ -174,13 +174,11 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         auto* startNote = captionLabel(row.widget);
         row.widget->layout()->addWidget(startNote);
         renders_.push_back([this, row, startNote, provider, field, sources, safeMode] {
-            const bool on = sources().*field;
-            const std::string status = on && !safeMode() ? services_.playerStatus(provider) : std::string();
-            row.caption->setText(shownText(SourcesPresentation::mediaProviderCaption(on, safeMode(), status)));
-            const std::optional<std::string_view> note = SourcesPresentation::playerStartNote(
-                services_.playerPresence ? services_.playerPresence(provider) : MediaPlayerPresence::unknown);
-            startNote->setText(note ? text(*note) : QString());
-            startNote->setVisible(note.has_value());
+            const SourcesPresentation::MediaPlayerRowPresentation shown = SourcesPresentation::mediaPlayerRow(
+                sources().*field, safeMode(), services_.playerStatus(provider), services_.playerPresence(provider));
+            row.caption->setText(shownText(shown.caption));
+            startNote->setText(shown.startNote ? text(*shown.startNote) : QString());
+            startNote->setVisible(shown.startNote.has_value());
         });
         players.addWidget(row.widget);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +44,8 @@ struct SourcesPaneServices {
     // After these the page renews its snapshot apart from its task: the calendar and to-do hubs' states,
     // and what the live-status sources put in the system status hub.
     std::vector<SettingsObservation> renewWhen;
-    std::function<std::string(MediaProviderID)> playerStatus;
+    // The media source's line for the player; none while the source does not ask the player yet.
+    std::function<std::optional<std::string>(MediaProviderID)> playerStatus;
     // Whether the player runs, can be started, or why not.
     std::function<MediaPlayerPresence(MediaProviderID)> playerPresence;
     // Whether the Focus source reads the protected store: it exists and its last read did not fail.

@@ -96,7 +96,7 @@ public:
     void showHUD(HUDPage page);
     // Sends the test event straight to the router.
     void submitTestEvent();
-    // The first-run welcome is due: the program runs installed, not in safe mode, and
+    // The first-run welcome is due: a person's run (ProgramLocation::isPersonsRun), not in safe mode, and
     // the welcome has not been shown.
     bool firstRunSetupIsDue() const;
     // Records that the welcome was seen, with the running version.

@@ -66,7 +66,7 @@ Task AppEnvironment::submitToRouter(SerialEventRouter router, HUDEvent event) {
 }
 
 bool AppEnvironment::firstRunSetupIsDue() const {
-    return platform_.programLocation.isInstalled && !safeMode_.value() && !document().onboarding.welcomeShown;
+    return platform_.programLocation.isPersonsRun() && !safeMode_.value() && !document().onboarding.welcomeShown;
 }
 
 void AppEnvironment::recordWelcomeShown() {

@@ -34,7 +34,8 @@ struct AppEnvironmentPlatform {
     // Every file the program keeps is changed through it, over `files`, off the main thread; the
     // program's exit waits for it.
     std::shared_ptr<BackgroundFileWriter> fileWriter;
-    // Where the program itself lies: installed under a prefix or a bare executable.
+    // Where the program itself lies (installed under a prefix or a bare executable) and whether the build's
+    // run script started it.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).
     bool safeModeRequested = false;

@@ -19,6 +19,12 @@ std::shared_ptr<TimeSource> continuousClock() {
     return std::make_shared<ContinuousTimeSource>(std::make_shared<QtWakeScheduler>());
 }
 
+ProgramLocation programLocation() {
+    ProgramLocation location = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString());
+    location.startedByRunScript = qEnvironmentVariable(ProgramLocation::runScriptVariable) == QLatin1String("1");
+    return location;
+}
+
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shared_ptr<BackgroundFileWriter> fileWriter,
@@ -42,7 +48,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shar
         .storage = storage,
         .files = files,
         .fileWriter = fileWriter,
-        .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
+        .programLocation = programLocation(),
         .safeModeRequested = safeModeRequested,
         .clients = std::make_shared<ClientSet>(ClientContext{.system = system,
                                                              .simulatedRun = simulatedOnly,

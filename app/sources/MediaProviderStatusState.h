@@ -1,21 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/events/MediaProviderID.h"
+#include "core/media/MediaPlayerPresence.h"
 
 namespace nimbrel {
 
 // What the media source knows of the players for the settings page and the readiness list: whether it
-// runs, which players the settings enable and which refused automation. `revision` moves on by one
-// (wrapping) at every real change of the three, so a page refreshes by watching that one value; a
-// write of an equal value changes nothing. Main thread only; the media source is the writer.
+// runs, which players the settings enable, which refused automation, and each player's presence as the
+// source saw it last. `revision` moves on by one (wrapping) at every real change of the four, so a page
+// refreshes by watching that one value; a write of an equal value changes nothing. Main thread only;
+// the media source is the writer.
 class MediaProviderStatusState {
 public:
     using ProviderSet = std::set<MediaProviderID>;
+    using Presences = std::map<MediaProviderID, MediaPlayerPresence>;
 
     MediaProviderStatusState() = default;
     MediaProviderStatusState(const MediaProviderStatusState&) = delete;
@@ -25,6 +29,7 @@ public:
     ObservableReader<bool> enabled() const { return ObservableReader(enabled_); }
     ObservableReader<ProviderSet> enabledProviders() const { return ObservableReader(enabledProviders_); }
     ObservableReader<ProviderSet> deniedProviders() const { return ObservableReader(deniedProviders_); }
+    ObservableReader<Presences> presences() const { return ObservableReader(presences_); }
 
     void setEnabled(bool enabled) { write(enabled_, enabled); }
     void setEnabledProviders(ProviderSet providers) { write(enabledProviders_, std::move(providers)); }
@@ -38,6 +43,7 @@ public:
         write(deniedProviders_, std::move(providers));
     }
     void clearDenied() { write(deniedProviders_, ProviderSet()); }
+    void setPresences(Presences presences) { write(presences_, std::move(presences)); }
 
 private:
     template <typename T>
@@ -51,6 +57,7 @@ private:
     ObservableValue<bool> enabled_{false};
     ObservableValue<ProviderSet> enabledProviders_;
     ObservableValue<ProviderSet> deniedProviders_;
+    ObservableValue<Presences> presences_;
 };
 
 }  // namespace nimbrel

@@ -60,6 +60,7 @@ std::shared_ptr<SourceEventStream::Stream> MediaSource::events() {
 void MediaSource::start() {
     affinity_.check();
     status_.setEnabled(true);
+    refreshPresences();
     refreshSourceAppSuppression();
     startPolling();
 }
@@ -162,6 +163,7 @@ void MediaSource::noteWake() {
 
 void MediaSource::notePlayerChanged() {
     affinity_.check();
+    refreshPresences();
     const MonotonicInstant now = timeSource_.now();
     if (!status_.enabled().value() || (playerChangePollAt_ && now < *playerChangePollAt_)) {
         return;
@@ -281,6 +283,7 @@ MediaCall<bool> MediaSource::poll(WeakReference<MediaSource> owner) {
     if (!source) {
         co_return false;
     }
+    source->refreshPresences();
     const bool current = source->status_.enabled().value() && source->configurationRevision_ == revision &&
                          source->pollingGeneration_ == generation;
     if (current && !cancelled) {
@@ -416,6 +419,14 @@ void MediaSource::refreshSourceAppSuppression() {
                          ApplicationVisibilityPolicy::normalizedApplicationID(*application);
     }
     hub_.setSuppressedBySourceApp(suppressed);
+}
+
+void MediaSource::refreshPresences() {
+    MediaProviderStatusState::Presences presences;
+    for (const auto& [id, provider] : providers_) {
+        presences.emplace(id, provider->presence());
+    }
+    status_.setPresences(std::move(presences));
 }
 
 }  // namespace nimbrel

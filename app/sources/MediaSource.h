@@ -77,8 +77,8 @@ public:
     void noteApplicationActivated();
     // The machine woke: answers under way are void and the players are asked again at once.
     void noteWake();
-    // A player told of a change: the players are asked once, soon, without waiting for the next regular
-    // poll. The changes told within a short while are one poll.
+    // A player told of a change: its presence is read again at once, and the players are asked once,
+    // soon, without waiting for the next regular poll. The changes told within a short while are one poll.
     void notePlayerChanged();
     // The player's line on the sources settings page, localized.
     QString providerStatus(MediaProviderID provider) const;
@@ -114,6 +114,8 @@ private:
     void startPolling();
     void pollSoon();
     void refreshSourceAppSuppression();
+    // Writes each player's presence into the status, where the settings page follows it.
+    void refreshPresences();
     MediaContent shownContent(const MediaContent& raw) const;
     Duration pauseAfterPoll() const;
     void cancelActionTasks();

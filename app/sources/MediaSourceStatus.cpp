@@ -36,6 +36,9 @@ std::string MediaSource::providerDetail(MediaProviderID provider) const {
     if (status_.deniedProviders().value().contains(provider)) {
         return playerName(hub_, provider) + ": control refused";
     }
+    if (presence == MediaPlayerPresence::unread) {
+        return playerName(hub_, provider) + ": looking for it";
+    }
     return playerName(hub_, provider) + (presence == MediaPlayerPresence::running ? ": connected" : ": not running");
 }
 
@@ -68,6 +71,9 @@ QString MediaSource::providerStatus(MediaProviderID provider) const {
     const MediaPlayerPresence presence = found->second->presence();
     if (presence == MediaPlayerPresence::notInstalled) {
         return NimbrelLocalization::text("Not installed");
+    }
+    if (presence == MediaPlayerPresence::unread) {
+        return NimbrelLocalization::text("Collecting…");
     }
     if (presence == MediaPlayerPresence::unknown) {
         return NimbrelLocalization::text("No player running");

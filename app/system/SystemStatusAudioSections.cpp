@@ -1,5 +1,8 @@
 // The System page's audio group: the headset block (or its notice), the output picker and the volume row.
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -164,6 +167,16 @@ QWidget* SystemStatusView::volumeRow() {
     levelUnavailable_ = SystemPageLabels::text(appearance_, 10.5, QFont::Normal, DesignTokens::textSecondary, row);
     levelUnavailable_->setText(text("Level unavailable"));
     volumeStateText_ = SystemPageLabels::text(appearance_, 10.5, QFont::Normal, DesignTokens::textTertiary, row);
+    // The level's text keeps the room of its widest, full or muted, so that the slider beside it, and the
+    // focus ring round the slider, keep one width whatever the level.
+    const QFontMetrics metrics(levelText_->font());
+    int widestLevel = 0;
+    for (const bool muted : {false, true}) {
+        const QString label = SystemAudioPresentation::volumeLabel(VolumeContent{.level = 1.0, .isMuted = muted});
+        widestLevel = std::max(widestLevel, metrics.horizontalAdvance(label));
+    }
+    levelText_->setMinimumWidth(widestLevel);
+    levelText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(muteButton_);
     layout->addWidget(slider_, 1);
     layout->addWidget(levelText_);

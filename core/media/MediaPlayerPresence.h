@@ -11,6 +11,8 @@ enum class MediaPlayerPresence {
     notRunning,
     // No player is known: none runs, none was seen and none can be started.
     unknown,
+    // Not read: the program has not looked for the player, or its first look has not been answered.
+    unread,
     // The player is known not to be installed.
     notInstalled,
 };

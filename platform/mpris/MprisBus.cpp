@@ -188,7 +188,7 @@ void MprisBus::runWaitingWork() {
 }
 
 void MprisBus::whenNamesKnown(std::function<void()> work) {
-    if (following_ && unanswered_ > 0) {
+    if (isLearning()) {
         waitingWork_.push_back(std::move(work));
         return;
     }

@@ -49,6 +49,9 @@ public:
     // Starts or ends following the bus. Starting learns the names afresh; ending runs the work that waits
     // for them (it then finds no player).
     void setFollowing(bool following);
+    bool isFollowing() const { return following_; }
+    // Whether the names are being learned: it follows the bus and the learning's answers have not all come.
+    bool isLearning() const { return following_ && unanswered_ > 0; }
     // Runs `work` once the names are known: at once, unless the names are being learned.
     void whenNamesKnown(std::function<void()> work);
     // The players' names that have an owner, in name order.

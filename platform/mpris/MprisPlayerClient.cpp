@@ -382,8 +382,14 @@ MediaPlayerPresence MprisPlayerClient::presence() const {
     if (isRunning()) {
         return MediaPlayerPresence::running;
     }
+    if (player_.bus->isLearning()) {
+        return MediaPlayerPresence::unread;
+    }
     if (startableName() || launchableEntry()) {
         return MediaPlayerPresence::startable;
+    }
+    if (!player_.bus->isFollowing()) {
+        return MediaPlayerPresence::unread;
     }
     return lastPlayerKnown() ? MediaPlayerPresence::notRunning : MediaPlayerPresence::unknown;
 }

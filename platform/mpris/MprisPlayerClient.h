@@ -61,8 +61,9 @@ public:
     MediaProviderID id() const { return player_.id; }
     // A name of the player has an owner (as far as the bus is followed).
     bool isRunning() const;
-    // Runs; else startable, as openApp would start it; else notRunning while a player was read in this
-    // run or an earlier one, unknown while none was.
+    // Runs; else unread while the bus's names are being learned; else startable, as openApp would start it;
+    // else unread while the bus is not followed; else notRunning while a player was read in this run or an
+    // earlier one, unknown while none was.
     MediaPlayerPresence presence() const;
     // The own name of the player process a snapshot was last read from, while it runs and once its
     // answer came; else that of another of its running processes already asked; else none.

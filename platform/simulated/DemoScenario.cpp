@@ -9,27 +9,27 @@ namespace nimbrel::DemoScenario {
 
 namespace {
 
-// Each round starts from the same desktop, a laptop on battery online over Wi-Fi with its speakers at
-// half volume, then moves the focus between a few applications; twice a round the user sends the test
-// event through the island, once a short countdown runs out on it (its end is announced on the island: the
-// simulated desktop shows no notifications), and for a while in the middle of the round Increase Contrast
-// is on. The battery runs down to the warning level; the volume goes up, the output is muted and then
-// headphones become the output; the Work Focus comes on and goes off again (the Focus source is switched
-// on at the start, so its baseline is taken before the first change); Low Power Mode comes on, and late in
-// the round the network moves to a wired connection. A pair of Bluetooth headphones connects with its
-// battery at 72 % and disconnects again a little later (the Bluetooth audio source is switched on at the
-// start). Once every other peek has gone, the Music player is switched on in the settings while Music
-// plays a track, so its now-playing peek shows (the player is switched off again, and stopped, as the next
-// round starts, so each round announces the track anew). The album's cover is drawn by coverArt() below and
-// given to both tracks. Then the clock is set to ten seconds before ten o'clock on a Monday and a meeting
-// at five past ten with a link to join it arrives in the work calendar: at ten the island announces it
-// with its join button and the hourly chime sounds (the calendar source and the chime are switched on at
-// the start; the meeting leaves the calendar as the round ends, so each round announces it anew). Then the
-// to-do application runs and its source is switched on, so the first reading of its Today list peeks; it
-// is switched off again as the next round starts, so each round announces the list anew. Last, with the
-// island quiet again, the round puts the desktop back as it started (Low Power Mode off, the speakers at
-// half volume, Wi-Fi), one peek after the other, and waits for them: the next round starts on a quiet
-// island, so no peek of a round comes while another one shows and cuts it short.
+// Each round starts from the same desktop, a laptop on battery online over Wi-Fi with its speakers at half
+// volume, then moves the focus between a few applications; a short countdown runs out on the island (its
+// end is announced there: the simulated desktop shows no notifications), and for a while in the middle of
+// the round Increase Contrast is on. It plays only what a person meets on the island: the diagnostics
+// page's test event is not among it. The battery runs down to the warning level; the volume goes up, the
+// output is muted and then headphones become the output; the Work Focus comes on and goes off again (the
+// Focus source is switched on at the start, so its baseline is taken before the first change); Low Power
+// Mode comes on, and late in the round the network moves to a wired connection. A pair of Bluetooth
+// headphones connects with its battery at 72 % and disconnects again a little later (the Bluetooth audio
+// source is switched on at the start). Once every other peek has gone, the Music player is switched on in
+// the settings while Music plays a track, so its now-playing peek shows (the player is switched off again,
+// and stopped, as the next round starts, so each round announces the track anew). The album's cover is
+// drawn by coverArt() below and given to both tracks. Then the clock is set to ten seconds before ten
+// o'clock on a Monday and a meeting at five past ten with a link to join it arrives in the work calendar:
+// at ten the island announces it with its join button and the hourly chime sounds (the calendar source and
+// the chime are switched on at the start; the meeting leaves the calendar as the round ends, so each round
+// announces it anew). Then the to-do application runs and its source is switched on, so the first reading
+// of its Today list peeks; it is switched off again as the next round starts, so each round announces the
+// list anew. Last, with the island quiet again, the round puts the desktop back as it started (Low Power
+// Mode off, the speakers at half volume, Wi-Fi), one peek after the other, and waits for them: the next
+// round starts on a quiet island, so no peek of a round comes while another one shows and cuts it short.
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
     "installedApplications": ["org.gnome.Nautilus", "org.gnome.Settings", "org.gnome.Music", "com.spotify.Client",
@@ -53,7 +53,6 @@ constexpr const char* timelineBeforeCover = R"([
       {"title": "Send the quarterly figures", "id": "demo-todo-1", "due": 5400, "list": "Work", "tags": "Office"},
       {"title": "Water the plants", "id": "demo-todo-2", "list": "Home"},
       {"title": "Book the dentist", "id": "demo-todo-3", "due": 7200, "tags": "Errand, Phone"}]}}},
-  {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
   {"at": 8, "set": {"frontmostApplication": "org.gnome.Music"}},
   {"at": 10, "set": {"increaseContrast": true}},
@@ -62,7 +61,6 @@ constexpr const char* timelineBeforeCover = R"([
   {"at": 16, "set": {"frontmostApplication": "org.gnome.Calendar"}},
   {"at": 17, "set": {"audioMuted": true}},
   {"at": 19, "set": {"audioOutputDevice": "Headphones", "audioMuted": false}},
-  {"at": 20, "set": {"sendTestEvent": true}},
   {"at": 22, "set": {"focusMode": "org.nimbrel.focus.work"}},
   {"at": 24, "set": {"frontmostApplication": "org.gnome.Nautilus"}},
   {"at": 24, "set": {"lowPowerMode": true}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/settings/PermissionsPagePresentation.h"
@@ -132,9 +133,46 @@ TEST(SourcesPagePresentationTest, SourceRowsReadTheFirstRecordOfTheirSource) {
     EXPECT_EQ(sourceCaption(SourceID::connectivity(), false, false, snapshot),
               SettingsText::key("Notifications off — live status remains available."));
     EXPECT_EQ(sourceCaption(SourceID::tasks(), false, false, snapshot), SettingsText::key("Off"));
-    EXPECT_EQ(SourcesPagePresentation::mediaProviderCaption(true, false, "Not installed"),
-              SettingsText::verbatim("Not installed"));
-    EXPECT_EQ(SourcesPagePresentation::mediaProviderCaption(false, true, "Not installed"), SettingsText::key("Off"));
+}
+
+// A player's row says its switch is off, or safe mode, with the note its presence calls for (none while the
+// player was never looked for). Switched on, it reads as collecting, with no note, until the media source
+// asks the player and the first look for it is answered; then it gives the player's own line.
+TEST(SourcesPagePresentationTest, APlayerRowSaysNothingOfThePlayerUntilItIsLookedFor) {
+    using SourcesPagePresentation::playerStartNote;
+    using Presence = MediaPlayerPresence;
+    const SettingsText collecting = SettingsText::key("Collecting…");
+    struct RowCase {
+        const char* name;
+        bool on;
+        bool safeMode;
+        std::optional<std::string> status;
+        Presence presence;
+        SettingsText caption;
+        // Whether the row carries the note of the player's presence.
+        bool noted;
+    };
+    const RowCase cases[] = {
+        {"off", false, false, std::nullopt, Presence::notRunning, SettingsText::key("Off"), true},
+        {"offNeverLookedFor", false, false, std::nullopt, Presence::unread, SettingsText::key("Off"), false},
+        {"safeMode", true, true, std::nullopt, Presence::notInstalled, SettingsText::key(safeModeSentence), true},
+        {"justSwitchedOn", true, false, std::nullopt, Presence::unknown, collecting, false},
+        {"looking", true, false, "Collecting…", Presence::unread, collecting, false},
+        {"connected", true, false, "Connected to mpv", Presence::running, SettingsText::verbatim("Connected to mpv"),
+         false},
+        {"noPlayer", true, false, "No player running", Presence::unknown, SettingsText::verbatim("No player running"),
+         true},
+    };
+    for (const RowCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const SourcesPagePresentation::MediaPlayerRowPresentation shown =
+            SourcesPagePresentation::mediaPlayerRow(row.on, row.safeMode, row.status, row.presence);
+        EXPECT_EQ(shown.caption, row.caption);
+        EXPECT_EQ(shown.startNote, row.noted ? playerStartNote(row.presence) : std::nullopt);
+        if (row.noted) {
+            EXPECT_TRUE(shown.startNote.has_value());
+        }
+    }
 }
 
 TEST(SourcesPagePresentationTest, ReadinessLineSaysSafeModeThenCollectingThenTheCount) {

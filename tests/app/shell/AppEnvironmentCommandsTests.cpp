@@ -126,7 +126,9 @@ struct FirstRunCase {
 
 class FirstRunTest : public testing::TestWithParam<FirstRunCase> {};
 
-TEST_P(FirstRunTest, TheWelcomeIsDueOnlyForABundleOutsideSafeModeThatHasNotShownIt) {
+// A person runs the program installed or through the build's run script; any other run of the build
+// tree's program is a developer's.
+TEST_P(FirstRunTest, TheWelcomeIsDueOnlyOnAPersonsRunOutsideSafeModeThatHasNotShownIt) {
     const FirstRunCase& test = GetParam();
     AppEnvironmentHarness harness({.safeMode = test.safeMode, .programLocation = test.programLocation});
     harness.edit([&](SettingsSchema& s) { s.onboarding.welcomeShown = test.welcomeShown; });
@@ -141,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         FirstRunCase{"installed", {"/usr/local", true, "/usr/local/bin/nimbrel"}, false, false, true},
         FirstRunCase{
             "bareExecutable", {"/work/build/app/nimbrel", false, "/work/build/app/nimbrel"}, false, false, false},
+        FirstRunCase{"bareExecutableStartedByTheRunScript",
+                     {"/work/build/app/nimbrel", false, "/work/build/app/nimbrel", true},
+                     false,
+                     false,
+                     true},
         FirstRunCase{"safeMode", {"/usr/local", true, "/usr/local/bin/nimbrel"}, true, false, false},
         FirstRunCase{"alreadyShown", {"/usr/local", true, "/usr/local/bin/nimbrel"}, false, true, false}),
     testing_support::CaseName());

@@ -5,14 +5,22 @@
 // the answer has come back; or a player of a private bus, which answers on the event loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
+#include <QAbstractButton>
+#include <QLabel>
+
 #include "app/expanded/NowPagePresentation.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/MediaProviderStatusState.h"
+#include "core/settings/SourceSwitchKey.h"
 #include "platform/mpris/MediaPlayerBackend.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/ConditionWait.h"
@@ -174,6 +182,43 @@ TEST_F(BusPlayerInTheProgramTest, ThePlayerThatQuitsWhileTheIslandIsOpenLeavesTh
     EXPECT_EQ(harness.activeEvent()->semanticKey(), "media.nowplaying") << "carried until the island closes";
     EXPECT_EQ(nowPage().lead, NowPageLead::overview);
     EXPECT_FALSE(nowPage().showsMedia);
+}
+
+// While a player plays, the player's row on the Sources page never says that no player runs: switched off,
+// the row says only that; turned on, it reads as collecting until the bus has answered the first look for
+// the players, then that it is connected, and never that the switch just turned on is off.
+TEST_F(BusPlayerInTheProgramTest, TheSourcesPageNeverSaysNoPlayerRunsBeforeTheBusHasAnswered) {
+    harness.startAndSettle();
+    auto& settings = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
+    const std::string key = sourceSwitchKey(&SourceSettings::otherPlayersEnabled);
+    settings.showSetting(SettingsTab::sources, key);
+    auto* const toggle = settings.window()->findChild<QAbstractButton*>(QString::fromStdString(key));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_FALSE(toggle->isChecked());
+    // What the row says under its switch.
+    const auto shown = [&] {
+        std::set<std::string> texts;
+        for (const QLabel* label : toggle->parentWidget()->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(settings.window()) && !label->text().isEmpty())
+                texts.insert(label->text().toStdString());
+        }
+        return texts;
+    };
+    harness.advance(Duration::seconds(1));
+    EXPECT_EQ(shown(), std::set<std::string>{"Off"});
+
+    toggle->click();
+    // Everything it says, as often as it is looked at, until it says the player is connected.
+    std::set<std::string> said = shown();
+    ASSERT_TRUE(runUntil([&] {
+        const std::set<std::string> now = shown();
+        said.insert(now.begin(), now.end());
+        return std::ranges::any_of(now, [](const std::string& text) { return text.starts_with("Connected"); });
+    })) << testing::PrintToString(said);
+    EXPECT_TRUE(said.contains("Collecting…")) << testing::PrintToString(said);
+    for (const std::string& text : said) {
+        EXPECT_FALSE(text == "Off" || text.starts_with("No player running") || text.starts_with("Not running")) << text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -114,6 +115,18 @@ TEST_F(SimulatedScenarioPlayerTest, DemoEndsEachRoundOnTheDesktopItStartedFrom) 
         }
     }
     EXPECT_EQ(announced(), atTheStart);
+}
+
+// The demo plays what a person meets on the island; the diagnostics page's test event is not among it.
+TEST_F(SimulatedScenarioPlayerTest, DemoNeverSendsTheDiagnosticsTestEvent) {
+    SimulatedScenarioPlayer player(system, time);
+    player.play(DemoScenario::make(), true);
+
+    const std::int64_t round = DemoScenario::make().steps().back().at.wholeSeconds();
+    for (std::int64_t second = 0; second <= round; ++second) {
+        ASSERT_EQ(system.state().user.testEventRequests, 0u) << "at " << second << " s";
+        time.advance(Duration::seconds(1));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The System page over the service and the simulated system's outputs and Wi-Fi, a status hub the
 // tests write and owners that record what the page asks of them.
+#include <array>
+#include <optional>
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -389,6 +392,25 @@ TEST_F(SystemStatusViewTest, VolumeChangesGoThroughTheDispatcherUnmutingOnce) {
     hub.setVolume({SystemSourcePhase::unavailable, std::nullopt});
     EXPECT_TRUE(showsText("No audio outputs"));
     EXPECT_EQ(shown<IslandIconButton>("Mute"), nullptr);
+}
+
+// The slider, and so the keyboard focus ring drawn round it, keeps one place and width whatever the level
+// its text beside it reads.
+TEST_F(SystemStatusViewTest, TheVolumeSliderKeepsItsWidthWhateverTheLevel) {
+    auto& slider = child<SystemVolumeSlider>();
+    // Left, top, width and height on the page.
+    std::optional<std::array<int, 4>> first;
+    for (const VolumeContent& volume : {VolumeContent{.level = 0.5}, VolumeContent{.level = 0.05},
+                                        VolumeContent{.level = 1.0}, VolumeContent{.level = 0.5, .isMuted = true}}) {
+        hub.setVolume({SystemSourcePhase::ready, volume});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(slider.isVisible());
+        SCOPED_TRACE(slider.accessibleDescription().toStdString());
+        const QPoint at = slider.mapTo(&view(), QPoint(0, 0));
+        const std::array frame{at.x(), at.y(), slider.width(), slider.height()};
+        if (!first) first = frame;
+        EXPECT_EQ(frame, *first);
+    }
 }
 
 TEST_F(SystemStatusViewTest, PressingTheVolumeTrackSetsTheLevelUnderThePointer) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -72,15 +73,17 @@ TEST_F(SettingsWindowOnX11Test, ShowsAgainAfterAnotherProgramDestroysItsWindow) 
     EXPECT_TRUE(controller.navigation().isVisible().value());
 }
 
-// Escape in the search field empties it; a second Escape, on the empty field, goes on to the window as
-// from any other control.
-TEST_F(SettingsWindowOnX11Test, EscapeEmptiesTheSearchFieldThenGoesOnToTheWindow) {
+// Escape in the search field empties it; a second Escape, on the empty field, closes the window, and so
+// does Escape from any other control once the window is shown again.
+TEST_F(SettingsWindowOnX11Test, EscapeEmptiesTheSearchFieldThenClosesTheWindow) {
     controller.showSettings(SettingsTab::sound);
     SettingsWindow* const window = controller.window();
     ASSERT_NE(window, nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return window->isActiveWindow(); }, 60000))
-        << "the window never took the keyboard";
+    const auto takesTheKeyboard = [&] {
+        window->activateWindow();
+        return testing_support::processEventsUntil([&] { return window->isActiveWindow(); }, 60000);
+    };
+    ASSERT_TRUE(takesTheKeyboard()) << "the window never took the keyboard";
     const auto key = [&](std::uint32_t symbol) {
         const std::optional<std::uint8_t> keycode = x11KeycodeOf(desktop.connection(), symbol);
         EXPECT_TRUE(keycode) << "no key types " << symbol;
@@ -103,11 +106,24 @@ TEST_F(SettingsWindowOnX11Test, EscapeEmptiesTheSearchFieldThenGoesOnToTheWindow
     EXPECT_EQ(controller.navigation().searchText().value(), "");
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(windowEscapes.presses, 0) << "the Escape that empties the field stays there";
+    EXPECT_TRUE(window->isVisible());
 
     desktop.pressKeys({key(escapeKey)});
-    EXPECT_TRUE(testing_support::processEventsUntil([&] { return windowEscapes.presses == 1; }, 60000))
-        << "the Escape on the empty field did not reach the window";
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !window->isVisible(); }, 60000))
+        << "the Escape on the empty field left the window open";
+    EXPECT_FALSE(controller.navigation().isVisible().value()) << "the window counts as closed";
+
+    controller.showSettings(std::nullopt);
+    ASSERT_EQ(controller.window(), window);
+    ASSERT_TRUE(takesTheKeyboard()) << "the window shown again never took the keyboard";
+    desktop.pressKeys({key(tabKey)});
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget() != field; }, 60000))
+        << "Tab left the focus in the search field";
+    const std::string focused = QApplication::focusWidget()->metaObject()->className();
+    desktop.pressKeys({key(escapeKey)});
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !window->isVisible(); }, 60000))
+        << "Escape on a " << focused << " left the window open";
     EXPECT_EQ(controller.window()->root().navigationTitle(), "Sound");
 }
 

@@ -1,13 +1,23 @@
-// The welcome window on a real X server: only its rounded surface is seen over the windows beneath.
+// The welcome window on a real X server: only its rounded surface is seen over the windows beneath, and a
+// person's first run of the program shows it.
+#include <filesystem>
+#include <string_view>
+
+#include <QProcess>
 #include <QRect>
+#include <QTemporaryDir>
 
 #include "app/design/AppearanceModel.h"
 #include "app/settings/WelcomeView.h"
 #include "app/settings/WelcomeWindow.h"
+#include "app/shell/ProgramLocation.h"
+#include "platform/x11/QtX11Connection.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/XwdCapture.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/ProgramUnderTest.h"
 
 namespace nimbrel {
 namespace {
@@ -34,6 +44,50 @@ TEST_F(WelcomeWindowOnX11Test, OnlyItsRoundedSurfaceIsSeenOverTheWindowBeneath) 
         return true;
     };
     EXPECT_TRUE(testing_support::processEventsUntil(onlyTheSurfaceShows, 60000));
+}
+
+// Whether a window on the root titled `title` shows.
+bool showsWindowTitled(xcb_connection_t* connection, xcb_window_t root, std::string_view title) {
+    const X11Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+    if (!tree) return false;
+    const xcb_window_t* const children = xcb_query_tree_children(tree.get());
+    for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
+        const X11Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, children[index]), nullptr));
+        const X11Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, children[index], internX11Atom(connection, "_NET_WM_NAME"),
+                             internX11Atom(connection, "UTF8_STRING"), 0, 64),
+            nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !name) continue;
+        const std::string_view shown(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                     static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+        if (shown == title) return true;
+    }
+    return false;
+}
+
+// The build tree's program as the run script starts it (a person's run) shows the welcome at its first
+// run, as an installed program does.
+TEST_F(WelcomeWindowOnX11Test, APersonsFirstRunFromTheBuildTreeShowsIt) {
+    ASSERT_TRUE(std::filesystem::exists(testing_support::programPath())) << "build the nimbrel target first";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment =
+        testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(ProgramLocation::runScriptVariable), QStringLiteral("1"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString(testing_support::programPath().string()), {});
+    ASSERT_TRUE(program.waitForStarted(testing_support::conditionDeadlineMs));
+
+    EXPECT_TRUE(
+        testing_support::processEventsUntil([&] { return showsWindowTitled(connection, root, "Welcome to Nimbrel"); },
+                                            testing_support::conditionDeadlineMs))
+        << "no welcome window";
+    program.kill();
+    program.waitForFinished(testing_support::conditionDeadlineMs);
 }
 
 }  // namespace
