@@ -56,8 +56,9 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
     // icon, set once the first island is made, is not rendered for it at every size; a panel made after
     // that renders it once, as Qt makes a native window with the program's icon.
     window_->setWindowIcon(QIcon());
-    // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows.
-    WindowOutline::prepare(*window_, Qt::black, [this](const QRegion& pixels) {
+    // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows. Clear
+    // around the island, so that a compositing manager draws nothing of the panel beyond its outline.
+    WindowOutline::prepare(*window_, Qt::black, WindowOutline::Backing::clear, [this](const QRegion& pixels) {
         outlinePixels_ = pixels;
         applyInputRegion();
     });
@@ -69,6 +70,8 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
     // shown.
     x11_ = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
     if (x11_) {
+        // Qt names a tool window a utility window, which compositing managers commonly give a shadow.
+        x11_->nameDock();
         WindowOutline::apply(*window_, outline_);
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);

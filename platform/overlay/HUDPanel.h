@@ -16,8 +16,9 @@ namespace nimbrel {
 
 // The island's overlay panel on the desktop: a frameless, always-on-top tool window that bypasses the
 // window manager (override-redirect on X11), so it stands exactly where it is put and never activates
-// the program; shown without activation. On X11 it is an opaque window cut to the island's outline
-// (`WindowOutline`), with or without a compositing manager, and what takes the pointer is its input
+// the program; shown without activation. On X11 it is a dock window with an alpha channel, clear and cut
+// away outside the island's outline (`WindowOutline`), so that nothing of it beyond the outline shows
+// with or without a compositing manager, nor casts a shadow, and what takes the pointer is its input
 // region, changed on the shown window without re-creating it: the outline, cut to the passive input area
 // while passive. Both are in device pixels and follow the window's device pixel ratio. Keyboard focus is
 // set on the window directly and given back to the window that had it. Off X11 (Qt's offscreen platform)

@@ -86,12 +86,13 @@ private:
 
 }  // namespace
 
-void prepare(QWidget& window, const QColor& backdrop, CutHandler onCut) {
+void prepare(QWidget& window, const QColor& backdrop, Backing backing, CutHandler onCut) {
     if (X11PanelBackend::connection() == nullptr) {
         window.setAttribute(Qt::WA_TranslucentBackground);
         return;
     }
-    window.setAttribute(Qt::WA_OpaquePaintEvent);
+    // Qt clears what a window with an alpha channel repaints before painting it.
+    window.setAttribute(backing == Backing::clear ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
     window.installEventFilter(new OutlineKeeper(window, backdrop, std::move(onCut)));
 }
 

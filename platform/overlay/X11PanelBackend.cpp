@@ -130,6 +130,14 @@ void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
                          static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
 }
 
+void X11PanelBackend::nameDock() const {
+    const xcb_atom_t type = x11::atom(connection_, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dock = x11::atom(connection_, "_NET_WM_WINDOW_TYPE_DOCK");
+    if (type == XCB_ATOM_NONE || dock == XCB_ATOM_NONE) return;
+    settle(connection_,
+           xcb_change_property_checked(connection_, XCB_PROP_MODE_REPLACE, window_, type, XCB_ATOM_ATOM, 32, 1, &dock));
+}
+
 void X11PanelBackend::useScreenColormap() const {
     const auto attributes =
         replyTo(xcb_get_window_attributes_reply, connection_, xcb_get_window_attributes(connection_, window_));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 
 #include <xcb/xcb.h>
 
@@ -12,17 +14,20 @@
 
 namespace nimbrel {
 
-// A real compositing manager (xcompmgr) on the test's X server, for as long as it lives: it has started
-// once it owns the screen's compositing selection, and it has gone once nothing owns it.
+// A real compositing manager on the test's X server, for as long as it lives: it has started once it owns
+// the screen's compositing selection, and it has gone once nothing owns it. By default xcompmgr as it
+// starts without options, casting no shadows.
 class CompositingManager {
 public:
-    explicit CompositingManager(xcb_connection_t* connection)
+    explicit CompositingManager(xcb_connection_t* connection, const QString& program = QStringLiteral("xcompmgr"),
+                                const QStringList& arguments = {})
         : connection_(connection), selection_(internX11Atom(connection, "_NET_WM_CM_S0")) {
-        process_.setProgram(QStringLiteral("xcompmgr"));
+        process_.setProgram(program);
+        process_.setArguments(arguments);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start();
         EXPECT_TRUE(process_.waitForStarted(testing_support::conditionDeadlineMs))
-            << "xcompmgr is installed by scripts/install-deps.sh";
+            << program.toStdString() << " is installed by scripts/install-deps.sh";
         EXPECT_TRUE(testing_support::processEventsUntil([&] { return selectionOwned(); }, 60000))
             << "the compositing manager took the screen's selection";
     }

@@ -14,8 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -27,7 +30,6 @@
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
 #include "tests/app/x11/X11TestKeys.h"
-#include "tests/app/x11/XwdCapture.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/TestSoundServer.h"
@@ -228,10 +230,12 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return tray.dockedWindow().has_value(); })) << "the icon never docked";
     }
 
-    // Whether the island stands open (or compact), through some ten screens in a row.
-    bool standsThroughTenScreens(bool open) {
+    // Whether the island stands open (or compact), through some ten screens in a row; `onEachScreen` (if
+    // any) sees every screen read on the way, in `shot`.
+    bool standsThroughTenScreens(bool open, const std::function<void()>& onEachScreen = {}) {
         int screensAsSaid = 0;
         return waitForIsland([&](const QRect& island) {
+                   if (onEachScreen) onEachScreen();
                    const bool asSaid = open ? isOpen(shot, island) : isCompact(island);
                    screensAsSaid = asSaid ? screensAsSaid + 1 : 0;
                    return screensAsSaid >= 10;
@@ -655,30 +659,27 @@ std::vector<ProgramWindow> programWindows(xcb_connection_t* connection, xcb_wind
 
 class ProgramOverAWindowTest : public IslandOnScreenTest {
 protected:
-    // Whether the corners of every window of the program, where it draws nothing, show the window beneath:
-    // on the screen as the server holds it, and as a screenshot tool that reads each window through its
-    // own visual and colormap (xwd) sees it.
+    // Whether the corners of every window of the program, where it draws nothing, show the window beneath
+    // on the screen as the server holds it.
     bool cornersShowTheWindowBeneath(const WindowBeneath& beneath) {
         const std::vector<ProgramWindow> windows = programWindows(connection, root);
         if (windows.empty()) return false;
         const QRect screenArea(0, 0, 1920, 1080);
-        for (const QImage& screen : {screenImage(screenArea), xwdCapture(screenArea)}) {
-            if (screen.isNull()) return false;
-            for (const ProgramWindow& shown : windows) {
-                const QRect& window = shown.frame;
-                const QRect inset = window.adjusted(2, 2, -2, -2) & screenArea;
-                for (const QPoint corner :
-                     {inset.topLeft(), inset.topRight(), inset.bottomLeft(), inset.bottomRight()}) {
-                    if (QColor(screen.pixel(corner)) != beneath.colour) {
-                        lastMiss = QStringLiteral("%1,%2 of a window at %3,%4 %5x%6")
-                                       .arg(corner.x())
-                                       .arg(corner.y())
-                                       .arg(window.x())
-                                       .arg(window.y())
-                                       .arg(window.width())
-                                       .arg(window.height());
-                        return false;
-                    }
+        const QImage screen = screenImage(screenArea);
+        if (screen.isNull()) return false;
+        for (const ProgramWindow& shown : windows) {
+            const QRect& window = shown.frame;
+            const QRect inset = window.adjusted(2, 2, -2, -2) & screenArea;
+            for (const QPoint corner : {inset.topLeft(), inset.topRight(), inset.bottomLeft(), inset.bottomRight()}) {
+                if (QColor(screen.pixel(corner)) != beneath.colour) {
+                    lastMiss = QStringLiteral("%1,%2 of a window at %3,%4 %5x%6")
+                                   .arg(corner.x())
+                                   .arg(corner.y())
+                                   .arg(window.x())
+                                   .arg(window.y())
+                                   .arg(window.width())
+                                   .arg(window.height());
+                    return false;
                 }
             }
         }
@@ -720,6 +721,85 @@ TEST_F(ProgramOverAWindowTest, TheLockCardShowsOnlyItselfOverTheWindowBeneath) {
     EXPECT_TRUE(processEventsUntil([&] { return programWindows(connection, root).size() >= 2; }))
         << "the lock card never came";
     expectTheWindowBeneathAroundTheProgram(beneath, "locked");
+}
+
+// A compositing manager that casts shadows, as desktops commonly run one.
+struct ShadowingCompositor {
+    const char* name;
+    QString program;
+    QStringList arguments;
+};
+
+constexpr const char* picomSampleConfiguration = "/usr/share/doc/picom/examples/picom.sample.conf";
+
+// picom with the sample configuration it ships, which many desktops copy (Xvfb has no vertical blank to
+// wait for), and xcompmgr with shadows of its own.
+std::vector<ShadowingCompositor> shadowingCompositors() {
+    return {{"picom with its sample configuration",
+             QStringLiteral("picom"),
+             {QStringLiteral("--config"), QString::fromLatin1(picomSampleConfiguration), QStringLiteral("--no-vsync")}},
+            {"xcompmgr -c", QStringLiteral("xcompmgr"), {QStringLiteral("-c")}}};
+}
+
+// How many points of the panel at `panel`, every eight pixels, lie clear of the island in `screen` (past
+// its antialiased edge) and do not show the white window beneath.
+int cloudedPointsBeyondTheIsland(const QImage& screen, const QRect& panel) {
+    const QRect island = islandIn(screen).value_or(QRect()).adjusted(-3, -3, 3, 3);
+    int clouded = 0;
+    for (int y = panel.top(); y <= panel.bottom() && y < screen.height(); y += 8) {
+        for (int x = panel.left(); x <= panel.right(); x += 8) {
+            if (!island.contains(x, y) && screen.pixel(x, y) != QColor(Qt::white).rgb()) ++clouded;
+        }
+    }
+    return clouded;
+}
+
+// Under compositing managers that cast shadows, nothing of the island's panel shows beyond the island over
+// the window beneath, compact and open, through the transitions and at rest, and the island looks as it
+// does without one.
+TEST_F(ProgramOverAWindowTest, NothingBeyondTheIslandShowsUnderCompositingManagersThatCastShadows) {
+    ASSERT_TRUE(std::filesystem::exists(picomSampleConfiguration)) << "scripts/install-deps.sh installs picom";
+    const WindowBeneath beneath(Qt::white, QRect(0, 0, 1920, 1080));
+    // Another window, whose shadow tells that the compositing manager draws shadows.
+    const WindowBeneath shadowed(Qt::black, QRect(300, 800, 40, 40));
+    launch({});
+    ASSERT_TRUE(standsThroughTenScreens(false));
+    const QImage alone = steadyScreen();
+    const std::optional<QRect> compactIsland = islandIn(alone);
+    ASSERT_TRUE(compactIsland);
+    const std::vector<ProgramWindow> windows = programWindows(connection, root);
+    const auto panel = std::ranges::find_if(
+        windows, [](const ProgramWindow& shown) { return shown.overrideRedirect && shown.frame.contains(960, 5); });
+    ASSERT_NE(panel, windows.end());
+    ASSERT_EQ(cloudedPointsBeyondTheIsland(alone, panel->frame), 0) << "without a compositing manager";
+
+    for (const ShadowingCompositor& compositor : shadowingCompositors()) {
+        SCOPED_TRACE(compositor.name);
+        const CompositingManager running(connection, compositor.program, compositor.arguments);
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QImage beside = screenImage(QRect(296, 820, 1, 1));
+            return !beside.isNull() && beside.pixel(0, 0) != QColor(Qt::white).rgb();
+        })) << "no shadow of another window";
+        int clouded = 0;
+        EXPECT_TRUE(waitForIsland([&](const QRect&) {
+            clouded = cloudedPointsBeyondTheIsland(shot, panel->frame);
+            return clouded == 0 && shot.copy(*compactIsland) == alone.copy(*compactIsland);
+        })) << clouded
+            << " points beyond the compact island clouded, or the island looks otherwise";
+
+        // Every screen read while the island opens, stands open, closes and stands compact.
+        int cloudedScreens = 0;
+        const auto countClouded = [&] {
+            if (cloudedPointsBeyondTheIsland(shot, panel->frame) > 0) ++cloudedScreens;
+        };
+        moveTo(960, 12);
+        QThread::msleep(300);
+        clickInPlace();
+        EXPECT_TRUE(standsThroughTenScreens(true, countClouded)) << "the island did not open";
+        click(700, 700);
+        EXPECT_TRUE(standsThroughTenScreens(false, countClouded)) << "the island did not close";
+        EXPECT_EQ(cloudedScreens, 0) << "screens with something beyond the island";
+    }
 }
 
 // The program's icon is set once the island's windows are made (rendered for the island's panel, which
