@@ -181,13 +181,13 @@ TEST_F(InstanceChannelTest, ACopyWhoseEndBeganRefusesToComeForwardAndHoldsTheCon
     QObject::connect(channel.get(), &InstanceChannel::activationRequested, [&] { ++activations; });
     const auto running = RunningCopy::connect(channel->socketPath());
     ASSERT_TRUE(running);
-    EXPECT_TRUE(running->activate());
+    EXPECT_EQ(running->activate(), RunningCopy::ActivationAnswer::activated);
     ASSERT_TRUE(processEventsUntil([&] { return activations == 1; }));
 
     channel->markEnding();
     const auto ending = RunningCopy::connect(channel->socketPath());
     ASSERT_TRUE(ending);
-    EXPECT_FALSE(ending->activate());
+    EXPECT_EQ(ending->activate(), RunningCopy::ActivationAnswer::ending);
     EXPECT_FALSE(processEventsUntil([&] { return ending->isTerminated(); }, 1000)) << "closed at its idle deadline";
     EXPECT_EQ(activations, 1);
     channel.reset();
@@ -304,7 +304,7 @@ TEST_F(InstanceChannelTest, ANewcomerWaitsForTheAnswerOfACopyStillStarting) {
     EXPECT_EQ(cameForward.wait_for(std::chrono::seconds(2)), std::future_status::timeout) << "it gave up waiting";
 
     channel.markEnding();
-    EXPECT_FALSE(cameForward.get());
+    EXPECT_EQ(cameForward.get(), RunningCopy::ActivationAnswer::ending);
 }
 
 // Quiet peers that fill every place cannot keep a newcomer from its answer: the one quiet the longest
