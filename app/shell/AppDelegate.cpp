@@ -89,6 +89,7 @@ void AppDelegate::stopListening() {
 
 bool AppDelegate::applicationShouldHandleReopen() {
     if (running_ && !terminating_ && hooks_.reopen) {
+        AppLogger::app().notice(QStringLiteral("coming forward for another launch"));
         hooks_.reopen();
     }
     return true;

@@ -435,6 +435,61 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
     }
 }
 
+// Ten launches at once, while the one that runs among them starts (held on the slow disk): the nine others
+// ask it together and wait for its answer, end as soon as it has started, and it comes forward once.
+TEST_F(SingleInstanceProcessTest, TenLaunchesAtOnceWaitTogetherForTheOneThatRunsWhichComesForwardOnce) {
+    const QProcessEnvironment environment = heldStartEnvironment();
+    std::vector<std::unique_ptr<QProcess>> copies;
+    std::map<QProcess*, QString> logs;
+    for (int launch = 0; launch < 10; ++launch) {
+        copies.push_back(std::make_unique<QProcess>());
+        start(*copies.back(), {}, environment);
+    }
+    const auto read = [&] {
+        for (const auto& copy : copies) {
+            logs[copy.get()] += QString::fromUtf8(copy->readAllStandardError());
+        }
+    };
+    QProcess* running = nullptr;
+    const auto others = [&] {
+        return copies | std::views::transform([](const auto& copy) { return copy.get(); }) |
+               std::views::filter([&](QProcess* copy) { return copy != running; });
+    };
+    const auto asked = [&] {
+        read();
+        for (const auto& copy : copies) {
+            if (listens(static_cast<pid_t>(copy->processId()))) {
+                running = copy.get();
+            }
+        }
+        return running != nullptr && std::ranges::all_of(others(), [&](QProcess* copy) {
+                   return logs[copy].contains(QStringLiteral("asking existing Nimbrel instance"));
+               });
+    };
+    // Ten copies under the sanitizers on one busy core take more than a minute to start.
+    ASSERT_TRUE(processEventsUntil(asked, 3 * conditionDeadlineMs))
+        << "the launches did not all ask the copy that runs";
+    std::filesystem::remove(hold().toStdString());
+
+    ASSERT_TRUE(processEventsUntil([&] {
+        return std::ranges::all_of(others(), [](QProcess* copy) { return copy->state() == QProcess::NotRunning; });
+    }));
+    read();
+    const QString yielded =
+        QStringLiteral("nimbrel: Nimbrel is already running (process %1); its Settings window opens.")
+            .arg(running->processId());
+    for (QProcess* copy : others()) {
+        EXPECT_EQ(copy->exitCode(), 0) << logs[copy].toStdString();
+        EXPECT_TRUE(logs[copy].contains(yielded)) << logs[copy].toStdString();
+    }
+    ASSERT_NE(running->state(), QProcess::NotRunning);
+    running->terminate();
+    ASSERT_TRUE(processEventsUntil([&] { return running->state() == QProcess::NotRunning; }));
+    read();
+    EXPECT_EQ(logs[running].count(QStringLiteral("coming forward for another launch")), 1)
+        << logs[running].toStdString();
+}
+
 // A copy stopped during its start (Ctrl+Z in a terminal) answers nothing. A newcomer takes it neither for
 // an older copy, which it would ask to quit and then run beside, nor for a copy to yield to: it says so and
 // ends. The stopped copy, let go on, runs as the only copy on the settings it moved, and a later launch
