@@ -29,7 +29,8 @@ public:
         activated,
         // Its end has begun: it holds the connection open until that end, as for a quit request.
         ending,
-        // No answer within `activationPatience`, or the connection closed first.
+        // No answer within `activationPatience` (a copy still starting holds the request until it has
+        // started), or the connection closed first.
         none,
     };
 

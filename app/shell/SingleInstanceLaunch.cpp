@@ -162,15 +162,11 @@ void SingleInstanceLaunch::askToComeForward(SingleInstanceVerdict verdict) {
     AppLogger::app().notice(
         QStringLiteral("asking existing Nimbrel instance build=%1 to come forward").arg(verdict.build));
     switch (verdict.newest->activate()) {
+    // A copy that starts for longer than the patience still holds the request, and serves it once started.
     case RunningCopy::ActivationAnswer::activated:
+    case RunningCopy::ActivationAnswer::none:
         quit(QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(verdict.build),
              alreadyRunning(verdict.runningCopy) + "; its Settings window opens.", 0);
-        return;
-    case RunningCopy::ActivationAnswer::none:
-        quit(QStringLiteral("existing Nimbrel instance build=%1 did not answer the request to come forward within %2 s")
-                 .arg(verdict.build)
-                 .arg(RunningCopy::activationPatience.count()),
-             stoppedOrHeld(alreadyRunning(verdict.runningCopy) + " but does not answer"), alreadyRunningStatus);
         return;
     case RunningCopy::ActivationAnswer::ending:
         AppLogger::app().notice(

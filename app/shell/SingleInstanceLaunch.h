@@ -30,9 +30,9 @@ namespace nimbrel {
 // - where another copy is as new or newer, it lets the lock go, so that copies launched together ask at
 //   the same time, and asks that copy to come forward: it quits once the copy has (a copy still starting
 //   answers once it has started); where that copy's end has begun, it waits for that end and starts over;
-// - where a copy does not say its build, where a copy asked to come forward does not answer or does not
-//   end once ending, and where the lock stays taken and no copy runs to yield to, it quits rather than
-//   run beside a copy that is stopped or hung;
+// - where a copy does not say its build, where a copy that is ending does not end, and where the lock
+//   stays taken and no copy runs to yield to, it quits rather than run beside a copy that is stopped or
+//   hung;
 // - a copy asked to play the demo or a scenario stands aside for any copy that runs.
 // A copy that quits says on standard error why, and which copy runs.
 class SingleInstanceLaunch {
