@@ -8,12 +8,8 @@
 #include <QObject>
 
 #include "app/shell/InstanceChannel.h"
-#include "app/shell/RunningCopy.h"
-#include "app/shell/ShutdownLimits.h"
-#include "core/concurrency/Task.h"
-#include "core/time/Duration.h"
+#include "app/shell/SingleInstanceLaunch.h"
 #include "core/time/TimeSource.h"
-#include "platform/files/FileLock.h"
 
 namespace nimbrel {
 
@@ -34,15 +30,7 @@ public:
         std::function<void()> reopen;
     };
 
-    // What the command line asked this launch to play. The person's own copy (`none`; a run without a
-    // display plays the demo on its own, as such a copy) follows the single-instance rule. The demo or a
-    // scenario asked for leaves every running copy as it is: it would share the island's place at the top
-    // of the screen, the hot key and the tray with a copy that runs, and must not end the person's copy;
-    // where one runs, it says so and ends with `alreadyRunningStatus`.
-    enum class RequestedPlay { none, demo, scenario };
-
-    // The status of a launch asked to play the demo or a scenario that ended because a copy runs.
-    static constexpr int alreadyRunningStatus = 1;
+    using RequestedPlay = SingleInstanceLaunch::RequestedPlay;
 
     // `instanceDirectory` holds the running copies' sockets and the launch lock (nothing where the user
     // has no runtime folder: the copy runs without the rule and without a socket); `clock` is the
@@ -51,20 +39,8 @@ public:
     AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
                 RequestedPlay requestedPlay = RequestedPlay::none, QObject* parent = nullptr);
 
-    // How long a copy that asked older ones to quit waits for their ends, their last writes included.
-    static constexpr Duration handOverTimeout = Duration::seconds(ShutdownLimits::handOver.count());
-    // How long a launch waits for another launch to finish its check before it runs without the rule:
-    // longer than a check (a copy still starting answers once it has started) and the wait for older
-    // copies take together.
-    static constexpr Duration launchLockTimeout = Duration::seconds(RunningCopy::activationPatience.count()) +
-                                                  handOverTimeout + Duration::seconds(3);
-
-    // Runs the single-instance rule under the launch lock, which one launching copy of the user holds
-    // at a time, from its check until it listens (the wait for older copies included): this copy
-    // quits, saying on standard error which copy runs and what comes of the launch, or starts at once,
-    // or starts once the older copies are gone (`handOverTimeout` at most).
-    // The lock is tried every 50 ms for at most `launchLockTimeout`; after that the copy applies the
-    // rule without it. The event loop keeps running throughout.
+    // Applies the single-instance rule (`SingleInstanceLaunch`): this copy quits, or starts at once, or
+    // starts once the older copies are gone. The event loop keeps running throughout.
     void applicationDidFinishLaunching();
     // Begins this copy's end, once: the instance channel refuses to bring the copy forward from now on
     // (a newcomer waits for the end and runs), and the running system is shut down. The end that follows
@@ -80,8 +56,6 @@ public:
     bool isRunning() const { return running_; }
 
 private:
-    void launchLockWaitEnded(bool taken);
-    void applyRule();
     void proceed();
     void startRunningSystem();
 
@@ -89,10 +63,8 @@ private:
     TimeSource& clock_;
     Hooks hooks_;
     RequestedPlay requestedPlay_;
-    std::optional<FileLock> launchLock_;
+    std::unique_ptr<SingleInstanceLaunch> launch_;
     std::unique_ptr<InstanceChannel> channel_;
-    TaskHandle lockWait_;
-    TaskHandle takeover_;
     bool running_ = false;
     bool terminating_ = false;
 };

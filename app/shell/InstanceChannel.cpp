@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <unistd.h>
 #include <QByteArray>
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include "app/shell/InstanceProtocol.h"
@@ -57,7 +56,7 @@ public:
 
     void started() {
         started_ = true;
-        answerWaitingActivations();
+        answerRequestsHeldForTheStart();
     }
 
     void endBegan() {
@@ -66,12 +65,13 @@ public:
         if (endNoticeWatch_) {
             endNoticeWatch_->setEnabled(false);
         }
-        answerWaitingActivations();
+        answerRequestsHeldForTheStart();
     }
 
 private:
-    // At the limit the connection that has gone longest without a request makes room: peers that
-    // connect and stay quiet cannot keep a launching copy from its answer.
+    // At the limit the connection that has gone longest without a request makes room, one whose peer
+    // waits on this copy last: peers that connect and stay quiet cannot keep a launching copy from its
+    // answer, nor make a peer that waits take the close for an answer.
     void accept(FileDescriptor connection) {
         if (!PeerCredentials::isSameUser(connection.get())) {
             return;
@@ -81,7 +81,9 @@ private:
                 return;
             }
             // Closing takes it out of the list.
-            (*std::ranges::min_element(connections_, {}, &InstanceConnection::lastRequestAt))->close();
+            (*std::ranges::min_element(connections_, {}, [](const InstanceConnection* open) {
+                return std::pair(open->isWaitedOn(), open->lastRequestAt());
+            }))->close();
         }
         auto* instanceConnection = new InstanceConnection(
             std::move(connection), limits_.eachConnection,
@@ -89,6 +91,7 @@ private:
         connections_.push_back(instanceConnection);
         connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
             std::erase(connections_, instanceConnection);
+            std::erase(heldForTheStart_, instanceConnection);
             instanceConnection->deleteLater();
         });
     }
@@ -106,7 +109,9 @@ private:
         }
         if (request == InstanceProtocol::activateRequest) {
             if (!started_ && !endHasBegun()) {
-                waitingActivations_.emplace_back(&asking);
+                // A connection has one request at most whose answer is to come.
+                heldForTheStart_.push_back(&asking);
+                comeForwardOnceStarted_ = true;
                 return InstanceConnection::Answer{.bytes = {}, .holdOpen = false, .later = true};
             }
             return comeForward();
@@ -114,22 +119,33 @@ private:
         return std::nullopt;
     }
 
-    // Refused once the end has begun; otherwise passed on to the main thread, which serves it as it comes.
+    // Refused once the end has begun; otherwise passed on to the main thread, which serves it as it comes:
+    // requests that come while one waits for the main thread bring the copy forward with it.
     InstanceConnection::Answer comeForward() {
         if (endHasBegun()) {
             return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
         }
-        tellChannel(&InstanceChannel::activationRequested);
+        if (!channel_.activationWaits_.exchange(true)) {
+            QMetaObject::invokeMethod(
+                &channel_,
+                [channel = &channel_] {
+                    Q_EMIT channel->activationRequested();
+                    channel->activationWaits_ = false;
+                },
+                Qt::QueuedConnection);
+        }
         return InstanceConnection::Answer{.bytes = InstanceProtocol::activatedAnswer, .holdOpen = false};
     }
 
-    // A peer that left before its answer still has its request carried out.
-    void answerWaitingActivations() {
-        for (const QPointer<InstanceConnection>& asking : std::exchange(waitingActivations_, {})) {
-            const InstanceConnection::Answer answer = comeForward();
-            if (asking) {
-                asking->answerLater(answer);
-            }
+    // The requests that came during the start bring the copy forward once; a peer that left before its
+    // answer still has its request carried out.
+    void answerRequestsHeldForTheStart() {
+        if (!std::exchange(comeForwardOnceStarted_, false)) {
+            return;
+        }
+        const InstanceConnection::Answer answer = comeForward();
+        for (InstanceConnection* asking : std::exchange(heldForTheStart_, {})) {
+            asking->answerLater(answer);
         }
     }
 
@@ -148,9 +164,10 @@ private:
     const int endNotice_;
     std::optional<QSocketNotifier> endNoticeWatch_;
     bool started_ = false;
-    // The requests to come forward that came while the copy started, in the order they came; a connection
-    // closed meanwhile is null.
-    std::vector<QPointer<InstanceConnection>> waitingActivations_;
+    // A request to come forward came while the copy started.
+    bool comeForwardOnceStarted_ = false;
+    // The open connections whose requests to come forward wait for the start, in the order they came.
+    std::vector<InstanceConnection*> heldForTheStart_;
     // The open connections, in the order they came.
     std::vector<InstanceConnection*> connections_;
     UnixSocketListener listener_;

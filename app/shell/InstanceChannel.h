@@ -15,9 +15,9 @@
 namespace nimbrel {
 
 struct InstanceChannelLimits {
-    // Connections open at once; one more takes the place of the one that has gone longest without a
-    // request.
-    std::size_t openConnections = 8;
+    // Connections open at once (room for the launches of a burst that wait for the start); one more takes
+    // the place of the one that has gone longest without a request, one whose peer waits on this copy last.
+    std::size_t openConnections = 16;
     InstanceConnectionLimits eachConnection;
 };
 
@@ -25,17 +25,20 @@ struct InstanceChannelLimits {
 // queries with this copy's build text and reports quit and activation requests. It answers a request to
 // come forward only with what this copy will do: while the copy starts, the answer waits until it has
 // started, when its main thread serves such requests as they come; once its end has begun, it refuses,
-// and the newcomer that asked waits for the end. The end has begun from the moment the process is asked
-// to end (the end notice, watched on the channel's own thread, so that a signal the busy or held main
-// thread has not served yet counts) or `markEnding` is called. Connections from processes of other
-// users are closed unanswered. Each connection is served on its own, with a deadline for its next
-// request; beyond the limit of open connections, a new one closes the one that has gone longest without
-// a request, so that idle peers never keep a newcomer from its answer.
+// and the newcomer that asked waits for the end. The requests that came during the start, and those that
+// come while one waits for the main thread, bring the copy forward once (`activationRequested`): a burst
+// of launches brings it forward once. The end has begun from the moment the process is asked to end (the
+// end notice, watched on the channel's own thread, so that a signal the busy or held main thread has not
+// served yet counts) or `markEnding` is called. Connections from processes of other users are closed
+// unanswered. Each connection is served on its own, in the order of its requests, with a deadline for its
+// next request; beyond the limit of open connections, a new one closes the one that has gone longest
+// without a request, one whose peer waits on the copy last, so that idle peers never keep a newcomer from
+// its answer.
 //
 // The socket and its connections run on a thread of the channel's own, so a copy answers a newcomer's
 // build query at once also while its main thread is busy (starting up, most of all): a copy that does
-// not answer counts as an older one, which the newcomer asks to quit. Its signals come on the thread
-// that made the channel, from that thread's event loop.
+// not answer is taken for one that is stopped or hung. Its signals come on the thread that made the
+// channel, from that thread's event loop.
 class InstanceChannel : public QObject {
     Q_OBJECT
 
@@ -73,6 +76,9 @@ private:
     bool listening_ = false;
     // Set on any thread, read on the channel's thread.
     std::atomic<bool> ending_ = false;
+    // A request to come forward waits for the main thread: set on the channel's thread, cleared on the
+    // main thread once it has served it.
+    std::atomic<bool> activationWaits_ = false;
     QThread thread_;
     // Lives on the channel's thread, so that work can be sent there.
     QObject threadContext_;

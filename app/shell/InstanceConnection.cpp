@@ -35,7 +35,7 @@ void InstanceConnection::readAvailable() {
     }
     pending_.append(chunk.data(), count);
     if (handleCompleteLines() && pending_.size() >= limits_.lineLength) {
-        close();  // the line under way is already too long
+        close();  // the line under way, or what waits behind an answer to come, is already too long
     }
 }
 
@@ -46,7 +46,7 @@ bool InstanceConnection::handleCompleteLines() {
     const QPointer<InstanceConnection> alive(this);
     bool answering = true;
     qsizetype end = -1;
-    while ((end = pending_.indexOf('\n')) >= 0) {
+    while (!answerToCome_ && (end = pending_.indexOf('\n')) >= 0) {
         const QByteArray line = pending_.left(end + 1);
         pending_.remove(0, end + 1);
         if (line.size() > limits_.lineLength) {
@@ -62,7 +62,7 @@ bool InstanceConnection::handleCompleteLines() {
         }
         lastRequestAt_ = std::chrono::steady_clock::now();
         if (answer->later) {
-            ++laterAnswers_;
+            answerToCome_ = true;
             idle_.stop();
         } else if (answering) {
             answering = give(*answer);
@@ -78,15 +78,17 @@ void InstanceConnection::answerLater(const Answer& answer) {
     if (!socket_.isValid()) {
         return;
     }
-    --laterAnswers_;
+    answerToCome_ = false;
     if (!give(answer)) {
         close();
+        return;
     }
+    handleCompleteLines();
 }
 
 bool InstanceConnection::give(const Answer& answer) {
     heldOpen_ = heldOpen_ || answer.holdOpen;
-    if (heldOpen_ || laterAnswers_ > 0) {
+    if (heldOpen_ || answerToCome_) {
         idle_.stop();
     } else {
         idle_.start(limits_.idleTime);

@@ -24,12 +24,14 @@ struct InstanceConnectionLimits {
 };
 
 // One connection of another copy to this one (see InstanceProtocol.h), on the event loop of the
-// thread that creates it. It reads the peer's request lines and writes back what the handler answers.
-// It closes the connection when the peer closes its end, sends a line longer than the limit, goes
-// idle too long without a request, or does not take an answer at once (after the requests it had sent
-// by then are handled), and when it is told to; then it says `closed`. Once an answer holds it open, it
-// has no idle deadline any more: a peer that asked this copy to quit learns of its end by the close.
-// Nor has it while an answer is to come later: the peer waits for it.
+// thread that creates it. It reads the peer's request lines and writes back what the handler answers,
+// in the order of the requests: while an answer is to come later, the requests after it wait, read but
+// not handled. It closes the connection when the peer closes its end, sends a line longer than the limit
+// (or more than that in all behind an answer to come), goes idle too long without a request, or does
+// not take an answer at once (after the requests it had sent by then are handled), and when it is told
+// to; then it says `closed`. Once an answer holds it open, it has no idle deadline any more: a peer that
+// asked this copy to quit learns of its end by the close. Nor has it while an answer is to come later:
+// the peer waits for it.
 class InstanceConnection : public QObject {
     Q_OBJECT
 
@@ -52,6 +54,8 @@ public:
 
     // When the peer last asked something of the protocol, or connected if it never did.
     std::chrono::steady_clock::time_point lastRequestAt() const { return lastRequestAt_; }
+    // The peer waits on this copy: for an answer to come later, or for its end.
+    bool isWaitedOn() const { return heldOpen_ || answerToCome_; }
     // Gives the answer of a request that was to come later (see `Answer::later`); nothing once closed.
     void answerLater(const Answer& answer);
     // Closes the connection unless it is closed already.
@@ -74,8 +78,7 @@ private:
     QSocketNotifier notifier_;
     QTimer idle_;
     bool heldOpen_ = false;
-    // Answers still to come later.
-    int laterAnswers_ = 0;
+    bool answerToCome_ = false;
     std::chrono::steady_clock::time_point lastRequestAt_ = std::chrono::steady_clock::now();
 };
 

@@ -15,7 +15,7 @@ namespace nimbrel {
 namespace {
 
 constexpr std::chrono::milliseconds connectPatience(500);
-constexpr std::chrono::milliseconds answerPatience(1000);
+constexpr std::chrono::milliseconds sendPatience(1000);
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::unique_ptr<RunningCopy> RunningCopy::connect(const QString& path) {
 }
 
 std::optional<QString> RunningCopy::buildText() {
-    const auto line = ask(InstanceProtocol::buildRequest, answerPatience);
+    const auto line = ask(InstanceProtocol::buildRequest, buildPatience);
     if (!line) {
         return std::nullopt;
     }
@@ -47,9 +47,13 @@ void RunningCopy::requestTermination() {
     send(InstanceProtocol::terminateRequest);
 }
 
-bool RunningCopy::activate() {
+RunningCopy::ActivationAnswer RunningCopy::activate() {
     const auto answer = ask(InstanceProtocol::activateRequest, activationPatience);
-    return !answer || QByteArray::fromStdString(*answer + '\n') != InstanceProtocol::endingAnswer;
+    if (!answer) {
+        return ActivationAnswer::none;
+    }
+    return QByteArray::fromStdString(*answer + '\n') == InstanceProtocol::endingAnswer ? ActivationAnswer::ending
+                                                                                       : ActivationAnswer::activated;
 }
 
 bool RunningCopy::isTerminated() {
@@ -64,7 +68,7 @@ std::optional<std::string> RunningCopy::ask(const QByteArray& request, std::chro
 
 void RunningCopy::send(const QByteArray& request) {
     connection_.sendAll(std::string_view(request.constData(), static_cast<std::size_t>(request.size())),
-                        UnixSocketClient::Clock::now() + answerPatience);
+                        UnixSocketClient::Clock::now() + sendPatience);
 }
 
 }  // namespace nimbrel

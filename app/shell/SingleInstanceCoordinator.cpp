@@ -1,8 +1,8 @@
 #include "app/shell/SingleInstanceCoordinator.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -13,7 +13,6 @@
 #include "app/shell/BuildNumber.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceRule.h"
-#include "platform/AppLogger.h"
 
 namespace nimbrel::SingleInstanceCoordinator {
 
@@ -38,77 +37,43 @@ std::vector<pid_t> listedProcesses(const std::filesystem::path& directory) {
     return processes;
 }
 
-std::int64_t buildOf(RunningCopy& copy) {
-    const auto text = copy.buildText();
-    return text ? BuildNumber::parse(text->toStdString()) : 0;
-}
-
 }  // namespace
 
-SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText,
-                                 bool leavesOthersAlone) {
+SingleInstanceVerdict check(const std::filesystem::path& directory, const QString& ownBuildText,
+                            bool leavesOthersAlone) {
     const std::int64_t ownBuild = BuildNumber::parse(ownBuildText.toStdString());
     std::vector<std::unique_ptr<RunningCopy>> copies;
     std::vector<std::int64_t> builds;
     std::vector<pid_t> processes;
+    SingleInstanceVerdict verdict;
     for (const pid_t processID : listedProcesses(directory)) {
-        if (auto copy = RunningCopy::connect(InstanceProtocol::socketPath(directory, processID))) {
-            builds.push_back(buildOf(*copy));
-            copies.push_back(std::move(copy));
-            processes.push_back(processID);
+        auto copy = RunningCopy::connect(InstanceProtocol::socketPath(directory, processID));
+        if (!copy) {
+            continue;
         }
+        const auto text = copy->buildText();
+        if (!text) {
+            verdict.kind = SingleInstanceVerdict::Kind::unanswered;
+            verdict.runningCopy = processID;
+            return verdict;
+        }
+        builds.push_back(BuildNumber::parse(text->toStdString()));
+        copies.push_back(std::move(copy));
+        processes.push_back(processID);
     }
     if (leavesOthersAlone && !copies.empty()) {
-        AppLogger::app().notice(
-            QStringLiteral("standing aside for existing Nimbrel instance build=%1, which is left as it is")
-                .arg(builds.front()));
-        return {SingleInstanceVerdict::Kind::standAside, {}, processes.front()};
+        verdict.kind = SingleInstanceVerdict::Kind::standAside;
+        verdict.build = builds.front();
+        verdict.runningCopy = processes.front();
+    } else if (const auto newest = SingleInstanceRule::copyToYieldTo(ownBuild, builds)) {
+        verdict.kind = SingleInstanceVerdict::Kind::yield;
+        verdict.newest = std::move(copies[*newest]);
+        verdict.build = builds[*newest];
+        verdict.runningCopy = processes[*newest];
+    } else {
+        verdict.older = std::move(copies);
     }
-    std::vector<std::unique_ptr<RunningCopy>> awaited;
-    while (const auto newest = SingleInstanceRule::copyToYieldTo(ownBuild, builds)) {
-        const auto index = static_cast<std::ptrdiff_t>(*newest);
-        if (copies[*newest]->activate()) {
-            AppLogger::app().notice(
-                QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(builds[*newest]));
-            return {SingleInstanceVerdict::Kind::yield, {}, processes[*newest]};
-        }
-        AppLogger::app().notice(
-            QStringLiteral("existing Nimbrel instance build=%1 is ending; waiting for its end").arg(builds[*newest]));
-        awaited.push_back(std::move(copies[*newest]));
-        copies.erase(copies.begin() + index);
-        builds.erase(builds.begin() + index);
-        processes.erase(processes.begin() + index);
-    }
-    if (!copies.empty()) {
-        for (auto& copy : copies) {
-            copy->requestTermination();
-            awaited.push_back(std::move(copy));
-        }
-        AppLogger::app().notice(
-            QStringLiteral("newer Nimbrel build=%1 requested older instance termination").arg(ownBuild));
-    }
-    return {SingleInstanceVerdict::Kind::proceed, std::move(awaited)};
-}
-
-Task recheckUntil(std::function<bool()> condition, Duration timeout, TimeSource& clock,
-                  std::function<void(bool held)> then) {
-    const MonotonicInstant deadline = clock.now() + timeout;
-    bool held = condition();
-    while (!held && clock.now() < deadline) {
-        co_await clock.sleepFor(Duration::milliseconds(50));
-        held = condition();
-    }
-    then(held);
-}
-
-Task waitForTermination(std::function<bool()> allTerminated, Duration timeout, TimeSource& clock,
-                        std::function<void()> then) {
-    return recheckUntil(std::move(allTerminated), timeout, clock, [then = std::move(then)](bool held) {
-        if (!held) {
-            AppLogger::app().notice(QStringLiteral("other instance did not exit within takeover timeout"));
-        }
-        then();
-    });
+    return verdict;
 }
 
 }  // namespace nimbrel::SingleInstanceCoordinator

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,21 +10,29 @@
 
 namespace nimbrel {
 
-// The outcome of the single-instance check.
+// What the single-instance check found among the copies that listen, before anything is asked of them.
 struct SingleInstanceVerdict {
     enum class Kind {
-        // This copy goes on once the copies in `awaited` have ended: the older ones, asked to quit, and
-        // those whose end had begun (none when no other copy runs).
+        // No other copy is as new as this one: this copy goes on once the `older` copies, asked to quit,
+        // have ended (at once where there are none).
         proceed,
-        // Another copy is as new or newer and was activated; this copy must quit.
+        // The `newest` other copy is as new or newer: this copy asks it to come forward and quits.
         yield,
         // Another copy runs, and this one, which plays a demo or scenario asked for, leaves it as it is
-        // (neither activated nor asked to quit); this copy must quit.
+        // (neither asked to come forward nor to quit); this copy must quit.
         standAside,
+        // A copy did not say its build: it is stopped or hung, and not known to be older or newer. This
+        // copy asks it nothing and quits rather than run beside it.
+        unanswered,
     };
     Kind kind = Kind::proceed;
-    std::vector<std::unique_ptr<RunningCopy>> awaited;
-    // The process of the copy yielded to or stood aside for.
+    // proceed: the older copies.
+    std::vector<std::unique_ptr<RunningCopy>> older;
+    // yield: the copy to yield to.
+    std::unique_ptr<RunningCopy> newest;
+    // The build of the copy yielded or stood aside for.
+    std::int64_t build = 0;
+    // The process of the copy yielded or stood aside for, or of the one that did not answer.
     pid_t runningCopy = 0;
 };
 

@@ -1,5 +1,6 @@
 // A launch waits for the launch lock of the user's copies before it checks for them, on the clock and
-// without blocking, and goes on without it when another launch keeps the lock too long.
+// without blocking; when another launch keeps the lock too long, it checks without it but does not run
+// beside that launch.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 
 #include "app/shell/AppDelegate.h"
 #include "app/shell/InstanceProtocol.h"
+#include "app/shell/RunningCopy.h"
+#include "app/shell/SingleInstanceLaunch.h"
 #include "core/time/ManualTimeSource.h"
 #include "platform/files/FileLock.h"
 #include "tests/support/LogCapture.h"
@@ -61,24 +64,29 @@ TEST_F(AppDelegateLaunchLockTest, ChecksOnceTheOtherLaunchLetsTheLockGoAndHoldsI
 }
 
 // The other launch may be waiting the whole hand-over for an older copy's end: the lock is waited for
-// longer than that.
-TEST_F(AppDelegateLaunchLockTest, AppliesTheRuleWithoutTheLockWhenItStaysTakenPastTheHandOver) {
-    EXPECT_GT(AppDelegate::launchLockTimeout, AppDelegate::handOverTimeout);
+// longer than that. A launch that keeps it longer is stopped or hung, and may still run once it goes on:
+// with no copy running to yield to, this one does not run beside it.
+TEST_F(AppDelegateLaunchLockTest, EndsRatherThanRunWhenTheLockStaysTakenAndNoCopyRuns) {
+    EXPECT_GT(SingleInstanceLaunch::launchLockTimeout,
+              SingleInstanceLaunch::handOverTimeout + Duration::seconds(RunningCopy::buildPatience.count()));
     testing_support::LogCapture log;
     AppDelegate delegate(directory, time, {});
     delegate.applicationDidFinishLaunching();
-    const auto timeoutMs = static_cast<int>(AppDelegate::launchLockTimeout.wholeSeconds() * 1000);
+    const auto timeoutMs = static_cast<int>(SingleInstanceLaunch::launchLockTimeout.wholeSeconds() * 1000);
     advance(timeoutMs - 50);
-    EXPECT_FALSE(delegate.isRunning());
+    EXPECT_TRUE(log.lines().empty());
     advance(50);
-    EXPECT_TRUE(delegate.isRunning());
-    EXPECT_TRUE(listens());
-    EXPECT_EQ(
-        log.lines(),
-        (std::vector<testing_support::LogLine>{{QtWarningMsg, "com.nimbrel.app.app",
-                                                "launch lock held by another launch for " +
-                                                    std::to_string(AppDelegate::launchLockTimeout.wholeSeconds()) +
-                                                    " s; single-instance rule applied without it"}}));
+    advance(1000);
+    EXPECT_FALSE(delegate.isRunning());
+    EXPECT_FALSE(listens());
+    EXPECT_EQ(log.lines(),
+              (std::vector<testing_support::LogLine>{
+                  {QtWarningMsg, "com.nimbrel.app.app",
+                   "launch lock held by another launch for " +
+                       std::to_string(SingleInstanceLaunch::launchLockTimeout.wholeSeconds()) +
+                       " s; single-instance rule applied without it"},
+                  {QtInfoMsg, "com.nimbrel.app.app",
+                   "no copy runs to yield to; ending rather than run beside the launch that holds the lock"}}));
 }
 
 }  // namespace

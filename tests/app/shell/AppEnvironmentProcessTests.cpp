@@ -31,7 +31,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/shell/AppDelegate.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
 #include "app/shell/DisplayOpeningCheck.h"
@@ -39,6 +38,7 @@
 #include "app/shell/RunningCopy.h"
 #include "app/shell/ShutdownLimits.h"
 #include "app/shell/SingleInstanceCoordinator.h"
+#include "app/shell/SingleInstanceLaunch.h"
 #include "core/settings/SettingsMigrator.h"
 #include "core/time/TimerSnapshot.h"
 #include "platform/files/FileDescriptor.h"
@@ -827,10 +827,11 @@ TEST_P(LastEditsOnASlowDiskTest, AreWrittenBeforeTheEndAndReadByTheNextCopy) {
 
     if (askedByANewerCopy) {
         const QString newerBuild = QString::number(BuildNumber::parse(BrandConfig::build()) + 1);
-        auto verdict = SingleInstanceCoordinator::coordinate(instanceFolder(), newerBuild);
-        ASSERT_EQ(verdict.awaited.size(), 1U);
-        const auto handOverMs = static_cast<int>(AppDelegate::handOverTimeout.wholeSeconds() * 1000);
-        EXPECT_TRUE(processEventsUntil([&] { return verdict.awaited[0]->isTerminated(); }, handOverMs))
+        auto verdict = SingleInstanceCoordinator::check(instanceFolder(), newerBuild);
+        ASSERT_EQ(verdict.older.size(), 1U);
+        verdict.older[0]->requestTermination();
+        const auto handOverMs = static_cast<int>(SingleInstanceLaunch::handOverTimeout.wholeSeconds() * 1000);
+        EXPECT_TRUE(processEventsUntil([&] { return verdict.older[0]->isTerminated(); }, handOverMs))
             << "the older copy ended within the hand-over";
     } else {
         send(SIGTERM);
@@ -885,7 +886,7 @@ TEST_F(EditsOnASlowDiskTest, ACopyStartedWhileTheRunningCopyEndsRunsOnceThatCopy
     // Its end has begun once it no longer comes forward.
     ASSERT_TRUE(processEventsUntil([&] {
         const auto copy = RunningCopy::connect(InstanceProtocol::socketPath(instanceFolder(), ending));
-        return copy && !copy->activate();
+        return copy && copy->activate() == RunningCopy::ActivationAnswer::ending;
     }));
     launchLock.reset();
 

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -86,6 +88,15 @@ public:
         return line;
     }
 
+    // Whether the channel has read everything sent on the connection: the bytes this end sent and the
+    // channel has not read are its send queue.
+    bool readByChannel() {
+        return processEventsUntil([&] {
+            int unread = -1;
+            return ::ioctl(socket_.get(), SIOCOUTQ, &unread) == 0 && unread == 0;
+        });
+    }
+
     // Whether the channel closes the connection within `timeoutMs`, whatever it sent before.
     bool closedByChannel(int timeoutMs = 5000) {
         return processEventsUntil(
@@ -122,7 +133,7 @@ protected:
 };
 
 // A copy whose main thread is busy (starting up, most of all) still tells a newcomer its build: one that
-// does not answer counts as an older copy, which the newcomer asks to quit.
+// does not answer is taken for a copy that is stopped or hung, beside which the newcomer does not run.
 TEST_F(InstanceChannelTest, AnswersBuildQueriesWhileItsMainThreadIsBusy) {
     InstanceChannel channel(directory(), QStringLiteral("42"));
     // Asked with blocking calls: this thread runs no event loop meanwhile.
@@ -181,13 +192,13 @@ TEST_F(InstanceChannelTest, ACopyWhoseEndBeganRefusesToComeForwardAndHoldsTheCon
     QObject::connect(channel.get(), &InstanceChannel::activationRequested, [&] { ++activations; });
     const auto running = RunningCopy::connect(channel->socketPath());
     ASSERT_TRUE(running);
-    EXPECT_TRUE(running->activate());
+    EXPECT_EQ(running->activate(), RunningCopy::ActivationAnswer::activated);
     ASSERT_TRUE(processEventsUntil([&] { return activations == 1; }));
 
     channel->markEnding();
     const auto ending = RunningCopy::connect(channel->socketPath());
     ASSERT_TRUE(ending);
-    EXPECT_FALSE(ending->activate());
+    EXPECT_EQ(ending->activate(), RunningCopy::ActivationAnswer::ending);
     EXPECT_FALSE(processEventsUntil([&] { return ending->isTerminated(); }, 1000)) << "closed at its idle deadline";
     EXPECT_EQ(activations, 1);
     channel.reset();
@@ -210,28 +221,73 @@ private:
     std::array<int, 2> ends_{-1, -1};
 };
 
-// A peer that asks the copy to come forward and then for its build: once the build is answered, the
-// request to come forward has been read and waits for its answer.
-std::optional<std::string> askToComeForwardAndWait(PeerClient& newcomer) {
-    if (!newcomer.send((InstanceProtocol::activateRequest + InstanceProtocol::buildRequest).toStdString())) {
-        return "not sent";
-    }
-    return newcomer.answer();
+// A peer that asks the copy to come forward and then for its build, and waits until the channel has read
+// both requests.
+bool askToComeForwardAndForTheBuild(PeerClient& newcomer) {
+    return newcomer.send((InstanceProtocol::activateRequest + InstanceProtocol::buildRequest).toStdString()) &&
+           newcomer.readByChannel();
 }
 
 // A copy still starting cannot come forward yet: it answers once it has started, when its main thread
-// serves the request; until then it has made no promise that a quit signal could break.
-TEST_F(InstanceChannelTest, AnswersARequestToComeForwardDuringItsStartOnceItHasStarted) {
+// serves the request; until then it has made no promise that a quit signal could break. The requests sent
+// behind it on the connection are answered after it, in their order.
+TEST_F(InstanceChannelTest, AnswersARequestToComeForwardDuringItsStartOnceItHasStartedAndThoseBehindItInOrder) {
     EndNotice notice;
     InstanceChannel channel(directory(), QStringLiteral("42"), {}, notice.descriptor());
     int activations = 0;
     QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
     PeerClient newcomer(channel.socketPath());
-    ASSERT_EQ(askToComeForwardAndWait(newcomer), "42");
+    ASSERT_TRUE(askToComeForwardAndForTheBuild(newcomer));
 
     channel.markStarted();
     EXPECT_EQ(newcomer.answer(), "activated");
+    EXPECT_EQ(newcomer.answer(), "42");
     EXPECT_TRUE(processEventsUntil([&] { return activations == 1; }));
+}
+
+// Launches made while the copy starts, more than it keeps connections for, some of which leave before
+// their answer: the copy comes forward once, when it has started, and answers those still there.
+TEST_F(InstanceChannelTest, ManyRequestsToComeForwardDuringItsStartBringItForwardOnce) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    int activations = 0;
+    QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
+    std::vector<std::unique_ptr<PeerClient>> waiting;
+    for (int launch = 0; launch < 40; ++launch) {
+        auto newcomer = std::make_unique<PeerClient>(channel.socketPath());
+        ASSERT_TRUE(newcomer->send(InstanceProtocol::activateRequest.toStdString()) && newcomer->readByChannel());
+        if (launch % 10 == 9) {
+            waiting.push_back(std::move(newcomer));
+        }
+    }
+
+    channel.markStarted();
+    for (const auto& newcomer : waiting) {
+        EXPECT_EQ(newcomer->answer(), "activated");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 1);
+}
+
+// Launches that ask while the copy's main thread has not served the first request yet (this test's thread
+// serves nothing meanwhile) bring it forward once.
+TEST_F(InstanceChannelTest, RequestsToComeForwardWhileTheMainThreadIsBusyBringItForwardOnce) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    channel.markStarted();
+    int activations = 0;
+    QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
+    for (int launch = 0; launch < 3; ++launch) {
+        const auto newcomer = RunningCopy::connect(channel.socketPath());
+        ASSERT_TRUE(newcomer);
+        EXPECT_EQ(newcomer->activate(), RunningCopy::ActivationAnswer::activated);
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return activations > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 1);
+
+    const auto later = RunningCopy::connect(channel.socketPath());
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->activate(), RunningCopy::ActivationAnswer::activated);
+    EXPECT_TRUE(processEventsUntil([&] { return activations == 2; })) << "a request after it is served anew";
 }
 
 // The moment the process is asked to end, or its end begins otherwise, a request to come forward is
@@ -273,13 +329,13 @@ TEST_P(EndDuringTheStartTest, RefusesToComeForwardAndHoldsTheConnectionUntilItGo
 
     if (row.beforeTheRequest) {
         endBegins();
-        ASSERT_EQ(askToComeForwardAndWait(newcomer), "ending");
-        EXPECT_EQ(newcomer.answer(), "42");
-    } else {
-        ASSERT_EQ(askToComeForwardAndWait(newcomer), "42");
-        endBegins();
-        EXPECT_EQ(newcomer.answer(), "ending");
     }
+    ASSERT_TRUE(askToComeForwardAndForTheBuild(newcomer));
+    if (!row.beforeTheRequest) {
+        endBegins();
+    }
+    EXPECT_EQ(newcomer.answer(), "ending");
+    EXPECT_EQ(newcomer.answer(), "42");
     channel->markStarted();
     EXPECT_FALSE(newcomer.closedByChannel(1000)) << "closed at its idle deadline";
     EXPECT_EQ(activations, 0);
@@ -304,7 +360,7 @@ TEST_F(InstanceChannelTest, ANewcomerWaitsForTheAnswerOfACopyStillStarting) {
     EXPECT_EQ(cameForward.wait_for(std::chrono::seconds(2)), std::future_status::timeout) << "it gave up waiting";
 
     channel.markEnding();
-    EXPECT_FALSE(cameForward.get());
+    EXPECT_EQ(cameForward.get(), RunningCopy::ActivationAnswer::ending);
 }
 
 // Quiet peers that fill every place cannot keep a newcomer from its answer: the one quiet the longest
@@ -324,6 +380,30 @@ TEST_F(InstanceChannelTest, ANewConnectionBeyondTheLimitTakesThePlaceOfTheOneQui
     EXPECT_TRUE(quiet.closedByChannel());
     ASSERT_TRUE(asking.send(InstanceProtocol::buildRequest.toStdString()));
     EXPECT_EQ(asking.answer(), "42") << "the peer that asked last keeps its place";
+}
+
+// A peer that waits on the copy, for the answer to a request to come forward during the start or for the end
+// of a copy it asked to quit, is not quiet: the newer quiet peer makes room, and the waiting ones keep their
+// places (a newcomer would take a closed connection for an answer).
+TEST_F(InstanceChannelTest, PeersThatWaitOnTheCopyKeepTheirPlacesBeyondTheLimit) {
+    InstanceChannelLimits limits;
+    limits.openConnections = 3;
+    InstanceChannel channel(directory(), QStringLiteral("42"), limits);
+    PeerClient waitingForTheStart(channel.socketPath());
+    ASSERT_TRUE(waitingForTheStart.send(InstanceProtocol::activateRequest.toStdString()));
+    ASSERT_TRUE(waitingForTheStart.readByChannel());
+    PeerClient waitingForTheEnd(channel.socketPath());
+    ASSERT_TRUE(waitingForTheEnd.send(InstanceProtocol::terminateRequest.toStdString()));
+    ASSERT_TRUE(waitingForTheEnd.readByChannel());
+    PeerClient quiet(channel.socketPath());
+
+    PeerClient newcomer(channel.socketPath());
+    ASSERT_TRUE(newcomer.send(InstanceProtocol::buildRequest.toStdString()));
+    EXPECT_EQ(newcomer.answer(), "42");
+    EXPECT_TRUE(quiet.closedByChannel());
+    channel.markStarted();
+    EXPECT_EQ(waitingForTheStart.answer(), "activated");
+    EXPECT_FALSE(waitingForTheEnd.closedByChannel(1000));
 }
 
 TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {

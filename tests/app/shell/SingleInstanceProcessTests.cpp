@@ -26,13 +26,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/shell/AppDelegate.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/ShutdownLimits.h"
 #include "app/shell/SingleInstanceCoordinator.h"
+#include "app/shell/SingleInstanceLaunch.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileLock.h"
 #include "tests/support/ConditionWait.h"
@@ -111,6 +111,32 @@ protected:
     }
 
     QString programLog() { return QString::fromUtf8(program.readAllStandardError()); }
+
+    // The hold on a copy: while this file is there, its start (on the slow disk) or its main thread goes
+    // no further.
+    QString hold() const { return runtime.filePath(QStringLiteral("hold")); }
+
+    std::filesystem::path home() const { return runtime.path().toStdString(); }
+    // Where the settings an earlier version left are, and where the start moves them.
+    std::filesystem::path earlierSettings() const {
+        return home() / "data" / "Nimbrel" / "Simulated" / "settings.json";
+    }
+    std::filesystem::path settingsFolder() const { return home() / "config" / "Nimbrel" / "Simulated"; }
+
+    // The environment of a copy whose start goes no further than the move of the settings an earlier
+    // version left while the hold is there: their write to the new folder waits on the slow disk. Its
+    // socket listens from the start's first step on.
+    QProcessEnvironment heldStartEnvironment() const {
+        std::filesystem::create_directories(earlierSettings().parent_path());
+        std::ofstream(earlierSettings()) << "{}";
+        std::ofstream(hold().toStdString()) << "";
+        auto environment = programEnvironment();
+        testing_support::preload(environment, QStringLiteral(NIMBREL_SLOW_DISK));
+        environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_FOLDERS"),
+                           QString::fromStdString(settingsFolder().string()));
+        environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_HELD_BY"), hold());
+        return environment;
+    }
 
     // Waits for the running program to write `text` to its log.
     bool programLogs(const QString& text) {
@@ -231,7 +257,7 @@ TEST_F(SingleInstanceProcessTest, ALaunchKeptFromTheLockStillYieldsToTheRunningC
 
     startProgram();
     // It waits for the lock as long as another launch may hold it.
-    const auto lockWaitMs = static_cast<int>(AppDelegate::launchLockTimeout.wholeSeconds() * 1000);
+    const auto lockWaitMs = static_cast<int>(SingleInstanceLaunch::launchLockTimeout.wholeSeconds() * 1000);
     ASSERT_TRUE(
         processEventsUntil([&] { return programEnded() && activations > 0; }, lockWaitMs + conditionDeadlineMs));
     expectCleanExit();
@@ -305,16 +331,18 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
         ::close(static_cast<int>(crashed.socketDescriptor()));
     }
 
-    EXPECT_EQ(SingleInstanceCoordinator::coordinate(directory, programBuild(0)).kind,
-              SingleInstanceVerdict::Kind::yield);
+    const auto sameBuild = SingleInstanceCoordinator::check(directory, programBuild(0));
+    EXPECT_EQ(sameBuild.kind, SingleInstanceVerdict::Kind::yield);
+    EXPECT_EQ(sameBuild.runningCopy, program.processId());
     EXPECT_FALSE(programEnded());
 
-    auto verdict = SingleInstanceCoordinator::coordinate(directory, programBuild(1));
+    auto verdict = SingleInstanceCoordinator::check(directory, programBuild(1));
     EXPECT_EQ(verdict.kind, SingleInstanceVerdict::Kind::proceed);
-    ASSERT_EQ(verdict.awaited.size(), 1u);
+    ASSERT_EQ(verdict.older.size(), 1u);
+    verdict.older[0]->requestTermination();
     ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
     expectCleanExit();
-    EXPECT_TRUE(processEventsUntil([&] { return verdict.awaited[0]->isTerminated(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return verdict.older[0]->isTerminated(); }));
     EXPECT_FALSE(QFile::exists(stale));
 }
 
@@ -330,8 +358,7 @@ TEST_F(SingleInstanceProcessTest, QuietConnectionsHeldOnTheSocketDoNotHideTheRun
         ASSERT_TRUE(quiet.back()->waitForConnected());
     }
 
-    EXPECT_EQ(SingleInstanceCoordinator::coordinate(directory, programBuild(0)).kind,
-              SingleInstanceVerdict::Kind::yield);
+    EXPECT_EQ(SingleInstanceCoordinator::check(directory, programBuild(0)).kind, SingleInstanceVerdict::Kind::yield);
     EXPECT_FALSE(programEnded());
 }
 
@@ -408,16 +435,113 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
     }
 }
 
+// Ten launches at once, while the one that runs among them starts (held on the slow disk): the nine others
+// ask it together and wait for its answer, end as soon as it has started, and it comes forward once.
+TEST_F(SingleInstanceProcessTest, TenLaunchesAtOnceWaitTogetherForTheOneThatRunsWhichComesForwardOnce) {
+    const QProcessEnvironment environment = heldStartEnvironment();
+    std::vector<std::unique_ptr<QProcess>> copies;
+    std::map<QProcess*, QString> logs;
+    for (int launch = 0; launch < 10; ++launch) {
+        copies.push_back(std::make_unique<QProcess>());
+        start(*copies.back(), {}, environment);
+    }
+    const auto read = [&] {
+        for (const auto& copy : copies) {
+            logs[copy.get()] += QString::fromUtf8(copy->readAllStandardError());
+        }
+    };
+    QProcess* running = nullptr;
+    const auto others = [&] {
+        return copies | std::views::transform([](const auto& copy) { return copy.get(); }) |
+               std::views::filter([&](QProcess* copy) { return copy != running; });
+    };
+    const auto asked = [&] {
+        read();
+        for (const auto& copy : copies) {
+            if (listens(static_cast<pid_t>(copy->processId()))) {
+                running = copy.get();
+            }
+        }
+        return running != nullptr && std::ranges::all_of(others(), [&](QProcess* copy) {
+                   return logs[copy].contains(QStringLiteral("asking existing Nimbrel instance"));
+               });
+    };
+    // Ten copies under the sanitizers on one busy core take more than a minute to start.
+    ASSERT_TRUE(processEventsUntil(asked, 3 * conditionDeadlineMs))
+        << "the launches did not all ask the copy that runs";
+    std::filesystem::remove(hold().toStdString());
+
+    ASSERT_TRUE(processEventsUntil([&] {
+        return std::ranges::all_of(others(), [](QProcess* copy) { return copy->state() == QProcess::NotRunning; });
+    }));
+    read();
+    const QString yielded =
+        QStringLiteral("nimbrel: Nimbrel is already running (process %1); its Settings window opens.")
+            .arg(running->processId());
+    for (QProcess* copy : others()) {
+        EXPECT_EQ(copy->exitCode(), 0) << logs[copy].toStdString();
+        EXPECT_TRUE(logs[copy].contains(yielded)) << logs[copy].toStdString();
+    }
+    ASSERT_NE(running->state(), QProcess::NotRunning);
+    running->terminate();
+    ASSERT_TRUE(processEventsUntil([&] { return running->state() == QProcess::NotRunning; }));
+    read();
+    EXPECT_EQ(logs[running].count(QStringLiteral("coming forward for another launch")), 1)
+        << logs[running].toStdString();
+}
+
+// A copy stopped during its start (Ctrl+Z in a terminal) answers nothing. A newcomer takes it neither for
+// an older copy, which it would ask to quit and then run beside, nor for a copy to yield to: it says so and
+// ends. The stopped copy, let go on, runs as the only copy on the settings it moved, and a later launch
+// yields to it.
+TEST_F(SingleInstanceProcessTest, ANewcomerNeitherReplacesNorJoinsACopyStoppedInItsStart) {
+    startProgram({}, heldStartEnvironment());
+    // It has let the launch lock go, so the newcomer checks at once.
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto lock = FileLock::open(InstanceProtocol::launchLockPath(directory));
+        return programRuns() && lock && lock->tryLock();
+    }));
+    const auto stopped = static_cast<pid_t>(program.processId());
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+    // Its start goes on once the copy does.
+    std::filesystem::remove(hold().toStdString());
+
+    start(newcomer, {}, programEnvironment());
+    ASSERT_TRUE(processEventsUntil([&] { return newcomer.state() == QProcess::NotRunning; }))
+        << "the newcomer stays: " << newcomer.readAllStandardError().toStdString();
+    const QString newcomerLog = QString::fromUtf8(newcomer.readAllStandardError());
+    EXPECT_EQ(newcomer.exitCode(), SingleInstanceLaunch::alreadyRunningStatus) << newcomerLog.toStdString();
+    EXPECT_TRUE(newcomerLog.contains(QStringLiteral("nimbrel: Nimbrel is already running (process %1) but does not "
+                                                    "answer: it may be stopped (Ctrl+Z)")
+                                         .arg(stopped)))
+        << newcomerLog.toStdString();
+    EXPECT_FALSE(newcomerLog.contains(QStringLiteral("requested older instance termination")))
+        << newcomerLog.toStdString();
+
+    ASSERT_EQ(::kill(stopped, SIGCONT), 0);
+    ASSERT_TRUE(programLogs(QStringLiteral("started (application ID")));
+    QProcess later;
+    start(later, {}, programEnvironment());
+    ASSERT_TRUE(processEventsUntil([&] { return later.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_TRUE(
+        QString::fromUtf8(later.readAllStandardError())
+            .contains(
+                QStringLiteral("Nimbrel is already running (process %1); its Settings window opens.").arg(stopped)));
+
+    program.terminate();
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    expectCleanExit();
+    EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "settings.json")) << "the start moved the earlier settings";
+    EXPECT_FALSE(std::filesystem::exists(earlierSettings())) << "written again where they were moved from";
+}
+
 // A copy told to quit while its main thread cannot serve the signal yet, by a quit signal as soon as its
 // socket appears while its start waits on a slow disk, or while its main thread is held (as a debugger
 // holds it) once it runs: the copy ends once its main thread goes on. A newcomer started meanwhile must
 // not yield to it, for nothing would run then: it waits for that end, and runs.
 class HeldCopyToldToQuitTest : public SingleInstanceProcessTest {
 protected:
-    // The hold on the first copy: while this file is there, its start (on the slow disk) or its main thread
-    // goes no further.
-    QString hold() const { return runtime.filePath(QStringLiteral("hold")); }
-
     void tellTheCopyToQuit() { ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0); }
 
     // Starts the newcomer, lets the first copy go on once the newcomer has decided, and expects the first
@@ -452,25 +576,12 @@ protected:
 };
 
 TEST_F(HeldCopyToldToQuitTest, DuringItsStartOnASlowDisk) {
-    // Settings an earlier version left, which the start moves before it goes on: their write to the new
-    // folder waits on the disk.
-    const std::filesystem::path home(runtime.path().toStdString());
-    std::filesystem::create_directories(home / "data" / "Nimbrel" / "Simulated");
-    std::ofstream(home / "data" / "Nimbrel" / "Simulated" / "settings.json") << "{}";
-    std::ofstream(hold().toStdString()) << "";
-    auto environment = programEnvironment();
-    testing_support::preload(environment, QStringLiteral(NIMBREL_SLOW_DISK));
-    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_FOLDERS"),
-                       QString::fromStdString((home / "config" / "Nimbrel" / "Simulated").string()));
-    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_HELD_BY"), hold());
-    startProgram({}, environment);
-    // Its socket listens from the start's first step on.
+    startProgram({}, heldStartEnvironment());
     ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
 
     tellTheCopyToQuit();
     expectANewcomerToRunOnceTheCopyHasGone();
-    EXPECT_TRUE(std::filesystem::exists(home / "config" / "Nimbrel" / "Simulated" / "settings.json"))
-        << "the start moved the earlier settings";
+    EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "settings.json")) << "the start moved the earlier settings";
 }
 
 TEST_F(HeldCopyToldToQuitTest, WhileItsMainThreadIsHeld) {

@@ -1,0 +1,133 @@
+// A launch's waits for other copies' ends, on the clock, against a copy played by a channel of this process
+// and listed as another process's: each wait is looked at every 50 ms until it has come or its time is up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell/BrandConfig.h"
+#include "app/shell/BuildNumber.h"
+#include "app/shell/InstanceChannel.h"
+#include "app/shell/InstanceProtocol.h"
+#include "app/shell/SingleInstanceLaunch.h"
+#include "core/time/ManualTimeSource.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::LogLine;
+
+// This program's build, with an offset, as a build text.
+QString build(int offset) {
+    return QString::number(BuildNumber::parse(BrandConfig::build()) + offset);
+}
+
+class SingleInstanceLaunchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::qtApplication();
+        ASSERT_TRUE(InstanceProtocol::preparePrivateDirectory(directory));
+    }
+
+    std::unique_ptr<SingleInstanceLaunch> begin() {
+        auto launch = std::make_unique<SingleInstanceLaunch>(
+            directory, time, SingleInstanceLaunch::RequestedPlay::none,
+            SingleInstanceLaunch::Outcome{.proceed = [this] { ++proceeded; },
+                                          .quit = [this](int status) { quitWith = status; }});
+        launch->begin();
+        return launch;
+    }
+
+    void advance(Duration by) {
+        for (Duration step; step < by; step = step + Duration::milliseconds(50)) {
+            time.advance(Duration::milliseconds(50));
+        }
+    }
+
+    // The other copy, of the given build.
+    std::unique_ptr<InstanceChannel> otherCopy(const QString& build) {
+        auto channel = std::make_unique<InstanceChannel>(directory, build);
+        std::filesystem::create_symlink(channel->socketPath().toStdString(), directory / "2000000000.socket");
+        return channel;
+    }
+
+    bool decided() const { return proceeded > 0 || quitWith; }
+
+    testing_support::ScratchFolder folder;
+    std::filesystem::path directory = folder / "com.nimbrel.app";
+    ManualTimeSource time;
+    int proceeded = 0;
+    std::optional<int> quitWith;
+};
+
+TEST_F(SingleInstanceLaunchTest, ProceedsAtTheFirstLookThatFindsTheOlderCopyGone) {
+    auto older = otherCopy(build(-1));
+    testing_support::LogCapture log;
+    const auto launch = begin();
+    advance(Duration::seconds(1));
+    EXPECT_FALSE(decided()) << "it went on while the older copy runs";
+
+    older.reset();
+    time.advance(Duration::milliseconds(49));
+    EXPECT_FALSE(decided());
+    time.advance(Duration::milliseconds(1));
+    EXPECT_EQ(proceeded, 1);
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{QtInfoMsg, "com.nimbrel.app.app",
+                                                  "newer Nimbrel build=" + build(0).toStdString() +
+                                                      " requested older instance termination"}}));
+}
+
+TEST_F(SingleInstanceLaunchTest, ProceedsOnceTheHandOverIsUpWhenTheOlderCopyStaysAndSaysSo) {
+    const auto stubborn = otherCopy(build(-1));
+    testing_support::LogCapture log;
+    const auto launch = begin();
+    advance(SingleInstanceLaunch::handOverTimeout - Duration::milliseconds(50));
+    EXPECT_FALSE(decided());
+    advance(Duration::milliseconds(50));
+    EXPECT_EQ(proceeded, 1);
+    EXPECT_EQ(log.lines().back(),
+              (LogLine{QtInfoMsg, "com.nimbrel.app.app", "other instance did not exit within takeover timeout"}));
+}
+
+// A copy as new as this one told it that its end has begun: this launch waits for that end and then checks
+// again, and runs where nothing runs any more; where the end does not come, it does not run beside it.
+TEST_F(SingleInstanceLaunchTest, WaitsForTheEndOfACopyThatIsEndingAndChecksAgain) {
+    auto ending = otherCopy(build(0));
+    ending->markEnding();
+    const auto launch = begin();
+    advance(Duration::seconds(1));
+    EXPECT_FALSE(decided());
+
+    ending.reset();
+    advance(Duration::milliseconds(100));
+    EXPECT_EQ(proceeded, 1);
+    EXPECT_FALSE(quitWith);
+}
+
+TEST_F(SingleInstanceLaunchTest, EndsWhenACopyThatIsEndingStaysPastTheHandOver) {
+    const auto ending = otherCopy(build(0));
+    ending->markEnding();
+    const auto launch = begin();
+    advance(SingleInstanceLaunch::handOverTimeout - Duration::milliseconds(50));
+    EXPECT_FALSE(decided());
+    advance(Duration::milliseconds(50));
+    EXPECT_EQ(quitWith, SingleInstanceLaunch::alreadyRunningStatus);
+    EXPECT_EQ(proceeded, 0);
+}
+
+TEST_F(SingleInstanceLaunchTest, ALaunchThatGoesWhileItWaitsDecidesNothing) {
+    const auto stubborn = otherCopy(build(-1));
+    auto launch = begin();
+    launch.reset();
+    advance(SingleInstanceLaunch::handOverTimeout + Duration::seconds(1));
+    EXPECT_FALSE(decided());
+}
+
+}  // namespace
+}  // namespace nimbrel
