@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsTime.h"
 #include "platform/executors/QtMainExecutor.h"
+#include "tests/app/platform/eds/BusCallHold.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
@@ -61,6 +63,11 @@ std::string allDayEvent(const std::string& uid, const std::string& summary, cons
 }
 
 std::string sharedConnectionName();
+
+// An event of an hour from `start` (seconds since 1970), in iCalendar text.
+std::string hourLongEvent(const std::string& uid, const std::string& title, std::time_t start) {
+    return vevent(uid, title, testing_support::edsUtcStamp(start), testing_support::edsUtcStamp(start + 3600));
+}
 
 // The program's log names calendars and reasons while it lives.
 struct PrivateValuesLogged {
@@ -357,9 +364,6 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
     const std::time_t today = timeOfWallInstant(edsDayStart);
     const std::time_t tomorrow = today + 86'400;
     const auto at = [](std::time_t start) { return testing_support::edsUtcStamp(start); };
-    const auto event = [&](const std::string& uid, const std::string& title, std::time_t start) {
-        return vevent(uid, title, at(start), at(start + 3600));
-    };
     struct Case {
         const char* name;
         std::function<void(const std::string& calendarID)> change;
@@ -369,7 +373,9 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
     };
     const std::vector<Case> cases{
         {"moved out of the day",
-         [&](const std::string& id) { store->changeEvent(id, event("harbour", "Harbour walk", tomorrow + 75'600)); },
+         [&](const std::string& id) {
+             store->changeEvent(id, hourLongEvent("harbour", "Harbour walk", tomorrow + 75'600));
+         },
          {today + 14 * 3600, tomorrow + 72'000, tomorrow + 75'600},
          {{"Ferry", edsAt(14)}}},
         {"removed",
@@ -377,7 +383,9 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
          {today + 14 * 3600, tomorrow + 72'000},
          {{"Ferry", edsAt(14)}}},
         {"moved into the day",
-         [&](const std::string& id) { store->changeEvent(id, event("lighthouse", "Lighthouse", today + 12 * 3600)); },
+         [&](const std::string& id) {
+             store->changeEvent(id, hourLongEvent("lighthouse", "Lighthouse", today + 12 * 3600));
+         },
          {today + 9 * 3600, today + 12 * 3600, today + 14 * 3600},
          {{"Harbour walk", edsAt(9)}, {"Lighthouse", edsAt(12)}, {"Ferry", edsAt(14)}}},
     };
@@ -403,9 +411,9 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
         const std::string title = std::string("Bound ") + test.name;
         const std::string id = store->addCalendar(title, "#2266aa");
         std::vector<std::string> events = series;
-        events.push_back(event("harbour", "Harbour walk", today + 9 * 3600));
-        events.push_back(event("ferry", "Ferry", today + 14 * 3600));
-        events.push_back(event("lighthouse", "Lighthouse", tomorrow + 72'000));
+        events.push_back(hourLongEvent("harbour", "Harbour walk", today + 9 * 3600));
+        events.push_back(hourLongEvent("ferry", "Ferry", today + 14 * 3600));
+        events.push_back(hourLongEvent("lighthouse", "Lighthouse", tomorrow + 72'000));
         store->addEvents(id, events);
         client = newStoreClient();
         const EdsCalendarRun run(client, title);
@@ -425,6 +433,89 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
         EXPECT_FALSE(readAgain) << "the calendar was read again whole";
         store->retireCalendar(id);
     }
+}
+
+// A calendar over the window's bound, eleven series of a thousand a minute apart from tomorrow's start, an
+// event this morning and two late tomorrow, after the latest start held. The morning's event moves late
+// tomorrow: the store is asked for what the calendar left out, and the store hears of none of its requests
+// until they are let go. Meanwhile what comes into the day is named at once: a late event moved to today,
+// then a whole series moved to start today, over the bound again; and a series removed leaves the day as it
+// was. Once the store answers, the calendar holds the first of all, without being read again whole.
+TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsReadAgain) {
+    const std::time_t today = timeOfWallInstant(edsDayStart);
+    const std::time_t tomorrow = today + 86'400;
+    const auto at = [](std::time_t start) { return testing_support::edsUtcStamp(start); };
+    const auto series = [&](const std::string& uid, std::time_t start) {
+        return vevent(uid, "Series", at(start), at(start + 30), "RRULE:FREQ=MINUTELY;COUNT=1000\r\n");
+    };
+    // The first start of each series and the start of each event, as the store holds them.
+    std::map<std::string, std::time_t> seriesFrom;
+    std::map<std::string, std::time_t> eventAt{{"harbour", today + 9 * 3600},
+                                               {"garden", tomorrow + 72'000},
+                                               {"lighthouse", tomorrow + 75'600}};
+    const std::string id = store->addCalendar("Left out", "#2266aa");
+    std::vector<std::string> events;
+    for (int index = 0; index < 11; ++index) {
+        const std::string uid = "series-" + std::to_string(index);
+        seriesFrom[uid] = tomorrow + index;
+        events.push_back(series(uid, seriesFrom[uid]));
+    }
+    events.push_back(hourLongEvent("harbour", "Harbour walk", eventAt["harbour"]));
+    events.push_back(hourLongEvent("garden", "Garden party", eventAt["garden"]));
+    events.push_back(hourLongEvent("lighthouse", "Lighthouse", eventAt["lighthouse"]));
+    store->addEvents(id, events);
+    const auto firstStarts = [&] {
+        std::vector<std::time_t> starts;
+        for (const auto& [uid, first] : seriesFrom) {
+            for (int minute = 0; minute < 1000; ++minute)
+                starts.push_back(first + minute * 60);
+        }
+        for (const auto& [uid, start] : eventAt)
+            starts.push_back(start);
+        std::sort(starts.begin(), starts.end());
+        starts.resize(EarliestOccurrences::maximumPerWindow);
+        return starts;
+    };
+    const auto startsToday = [&] {
+        std::vector<std::time_t> starts = startsIn(id);
+        std::erase_if(starts, [&](std::time_t start) { return start >= tomorrow; });
+        return starts;
+    };
+    client = newStoreClient();
+    const EdsCalendarRun run(client, "Left out");
+    ASSERT_TRUE(run.waitForUpcoming({{"Harbour walk", edsAt(9)}}));
+    ASSERT_TRUE(processEventsUntil([&] { return startsIn(id) == firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    bool readAgain = false;
+    const Subscription watching =
+        client->observeChanges([&] { readAgain = readAgain || client->connection()->calendars().unread.contains(id); });
+
+    testing_support::BusCallHold hold("GetObjectList");
+    eventAt["harbour"] = tomorrow + 79'200;
+    store->changeEvent(id, hourLongEvent("harbour", "Harbour walk", eventAt["harbour"]));
+    ASSERT_TRUE(processEventsUntil([&] { return hold.held() == 1 && run.upcoming().empty(); }, edsStoreDeadlineMs))
+        << hold.held() << " requests held";
+
+    eventAt["garden"] = today + 10 * 3600;
+    store->changeEvent(id, hourLongEvent("garden", "Garden party", eventAt["garden"]));
+    EXPECT_TRUE(run.waitForUpcoming({{"Garden party", edsAt(10)}})) << run.upcoming().size();
+    seriesFrom["series-3"] = today + 11 * 3600 + 3;
+    store->changeEvent(id, series("series-3", seriesFrom["series-3"]));
+    std::vector<std::time_t> comeIn{eventAt["garden"]};
+    for (std::time_t start = seriesFrom["series-3"]; start < tomorrow; start += 60)
+        comeIn.push_back(start);
+    EXPECT_TRUE(processEventsUntil([&] { return startsToday() == comeIn; }, edsStoreDeadlineMs))
+        << startsToday().size() << " today";
+    seriesFrom.erase("series-10");
+    store->removeEvent(id, "series-10");
+    EXPECT_TRUE(processEventsUntil([&] { return hold.held() == 2; }, edsStoreDeadlineMs));
+    EXPECT_EQ(startsToday(), comeIn);
+
+    hold.release();
+    EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    EXPECT_FALSE(readAgain) << "the calendar was read again whole";
+    store->retireCalendar(id);
 }
 
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
