@@ -41,6 +41,12 @@ bool edsCopyNeverFilled(ECalClient* client) {
     return neverFilled;
 }
 
+// Why a request failed, as the log says it: the program's phrase and what the store said.
+QString loggedReason(const EdsReadFailure& failure) {
+    return AppLogger::privateValue(QString::fromStdString(
+        failure.storeMessage.empty() ? failure.reason : failure.reason + "; the store said: " + failure.storeMessage));
+}
+
 }  // namespace
 
 struct EdsCalendarSession::Pending {
@@ -420,8 +426,7 @@ EdsCalendarConnection::Retry EdsCalendarSession::endConnection(Collection& colle
 void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Collection& collection,
                                           EdsReadFailure failure) {
     const bool ended = failure.serviceLeft;
-    const QString why = AppLogger::privateValue(QString::fromStdString(
-        failure.storeMessage.empty() ? failure.reason : failure.reason + "; the store said: " + failure.storeMessage));
+    const QString why = loggedReason(failure);
     const EdsCalendarConnection::Retry retry = endConnection(collection, std::move(failure.reason), ended);
     AppLogger::sources().notice(
         QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
@@ -536,6 +541,8 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
     const bool read = eds().e_cal_client_get_object_list_finish(edsCalClient(client), result, &answered, &error) !=
                       FALSE;
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    std::optional<EdsReadFailure> failure;
+    if (!read) failure = readFailure(error);
     g_clear_error(&error);
     std::vector<GObjectPointer<ICalComponent>> objects;
     for (GSList* item = answered; item != nullptr; item = item->next) {
@@ -545,17 +552,18 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
     const auto found = session->calendars_.find(pending->id);
-    if (found == session->calendars_.end() || !found->second.connection.awaitsLeftOut(pending->request) ||
-        !found->second.occurrences.completeBefore()) {
-        return;
-    }
+    if (found == session->calendars_.end() || !found->second.connection.awaitsLeftOut(pending->request)) return;
     Collection& calendar = found->second;
     calendar.connection.leftOutAnswered();
-    if (read) {
+    if (failure) {
+        AppLogger::sources().notice(
+            QStringLiteral("calendar store: what calendar %1 left out could not be read again (%2); reading the "
+                           "calendar again whole")
+                .arg(AppLogger::privateValue(QString::fromStdString(pending->id)), loggedReason(*failure)));
+        session->openView(Kind::events, pending->id);
+    } else {
         calendar.occurrences.leftOutRead(std::move(objects), session->eventWindow(pending->id, calendar));
         session->readAgainIfLeftOut(pending->id, calendar);
-    } else {
-        session->openView(Kind::events, pending->id);
     }
     session->eventLists_.changed(pending->id);
     session->changed(Kind::events);
