@@ -150,7 +150,8 @@ void EdsCalendarSession::useTimeZone(const std::string& zone) {
 // A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile
 // each calendar keeps how it was listed, and reads as being read, so that what was read of it is kept on
 // screen. Each departure counts as an end of each connection held or asked for; one that waits after an
-// end or a failure has nothing to end, as its backend's death was counted already.
+// end or a failure has nothing to end, as its backend's death was counted already, and goes on waiting out
+// its pause.
 void EdsCalendarSession::registryLeft() {
     if (registry_) {
         leftDefaultCalendarID_ = defaultCalendarID();
@@ -162,13 +163,12 @@ void EdsCalendarSession::registryLeft() {
         gio().disconnectAll(registry_.get(), this);
         letGo(registry_);
     }
-    // Connected again through the registry that answers.
+    // Connected again through the registry that answers, once their pause has passed.
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
             if (collection.connection.stage() != EdsCalendarConnection::Stage::waiting) {
                 endConnection(collection, keepsStoppingReason, true);
             }
-            collection.connection.stopWaiting();
             letGo(collection.source);
         }
     }
@@ -280,11 +280,12 @@ void EdsCalendarSession::followSources(Kind kind) {
         const std::string id = edsText(eds().e_source_get_uid(source));
         if (const auto found = current.find(id); found != current.end()) {
             Collection& returned = kept.insert(current.extract(found)).position->second;
-            // Kept while its registry was away: connected anew through the registry that answered.
+            // Kept while its registry was away: connected anew through the registry that answered, at once
+            // unless it waits out a pause.
             if (!returned.source) {
                 returned.source = retained(source);
                 returned.described.reset();
-                connectCollection(kind, id, returned);
+                if (!returned.connection.waitsOutPause()) connectCollection(kind, id, returned);
             }
             continue;
         }
@@ -435,6 +436,7 @@ void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Coll
                  ended ? QStringLiteral("ended") : QStringLiteral("failed"), why,
                  ended ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
             .arg(retry.pauseMs / 1000));
+    // A pause that passes while the registry is away is over: the registry's return connects it.
     collection.connection.waitOut(context_, retry.pauseMs, [this, kind, id] {
         Collections& held = collections(kind);
         const auto found = held.find(id);

@@ -1018,7 +1018,7 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
 
 // A calendar of a kind that no backend of the installed store serves: the source says so in plain words,
 // and the log keeps the store's own message. It is opened again after its own pauses only, however soon
-// the factory comes back on the bus.
+// the factory or the registry comes back on the bus.
 TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedAndWaitsOutItsPauses) {
     const std::string sturdy = store->addCalendar("Sturdy", "#22aa66");
     store->addEvent(sturdy, vevent("lunch", "Lunch", "20300612T120000Z", "20300612T123000Z"));
@@ -1051,6 +1051,16 @@ TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedA
     const auto attempts = openings.calls("OpenCalendar", broken);
     EXPECT_GE(attempts[4] - attempts[3], std::chrono::seconds(8));
     EXPECT_EQ(pausesLogged(log, broken).at(3), "8 s");
+
+    // Its fifth: it waits sixteen seconds, while the registry ends and the client has it started again.
+    ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, broken).size() >= 5; }, edsStoreDeadlineMs));
+    store->stopServices({"Sources5"});
+    ASSERT_TRUE(processEventsUntil([&] { return store->isRunning(EdsTestStore::registryName); }, edsStoreDeadlineMs));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return openings.calls("OpenCalendar", broken).size() >= 6; }, edsStoreDeadlineMs));
+    const auto afterReturn = openings.calls("OpenCalendar", broken);
+    EXPECT_GE(afterReturn[5] - afterReturn[4], std::chrono::seconds(16));
+    EXPECT_EQ(pausesLogged(log, broken).at(4), "16 s");
     store->retireCalendar(broken);
     store->retireCalendar(sturdy);
 }
