@@ -59,7 +59,7 @@ struct TodayPageWorld {
                               .calendarColorHex = "#3A7BD5"});
         }
         calendar.setSourceState(CalendarHub::SourceState::active);
-        calendar.setUpcoming(std::move(events));
+        calendar.setUpcoming(CalendarContentList(std::move(events)));
         calendar.setNext(CalendarContent{.eventIdentifier = "tomorrow",
                                          .title = "Breakfast",
                                          .startDate = Date{morning + 86'400 * 2},

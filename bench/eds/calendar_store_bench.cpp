@@ -20,6 +20,12 @@
 // while its last whole read stands in, and it prints the same for that read, with the peak and resident
 // memory.
 //
+// Then a calendar over the window's bound, 200 series of a thousand a minute from the next day, an event of
+// the day and one the next day at noon: it prints how long the day took to be named and the CPU time spent;
+// the event of the day moves to the next day, leaving room for what was left out, and once the day reads
+// clear the noon event moves into it: it prints how long the store took that move (it answers first the
+// session's request for what was left out) and how long after the move the day named the event.
+//
 // Last, with the large calendar gone, a calendar holding only an event that has repeated every minute
 // since five years before that day is read by a new client and source, and it prints how long the day
 // took to be read and the CPU time this process and the factory spent on it.
@@ -338,6 +344,64 @@ void printCost(const char* what, double took, double self, double factory, const
         factory, factory > 0 ? self / factory : 0.0);
 }
 
+// Reads a calendar over the window's bound, 200 series of a thousand a minute apart from the next day's start,
+// an event 20 minutes after the source's 06:00 and one the next day at noon. Then the event of the day moves
+// to the next day, which leaves room for what the calendar left out, and once the day reads clear the noon
+// event moves to 06:30: what the store takes first is the session's request for what was left out, and
+// the day names the event once the session has taken in the answer and then the move.
+int moveIntoADayOverTheBound(EdsTestStore& store) {
+    const std::string crowded = store.addCalendar("Crowded", "#aa6622");
+    const std::time_t day = timeOfWallInstant(testing_support::edsDayStart);
+    const std::time_t next = day + 86'400;
+    const auto event = [](const std::string& uid, const std::string& title, std::time_t start) {
+        return testing_support::vevent(uid, title, edsUtcStamp(start), edsUtcStamp(start + 1800));
+    };
+    std::vector<std::string> written;
+    for (int index = 0; index < 200; ++index) {
+        written.push_back(testing_support::vevent("crowd-" + std::to_string(index), "Crowd", edsUtcStamp(next),
+                                                  edsUtcStamp(next + 30), "RRULE:FREQ=MINUTELY;COUNT=1000\r\n"));
+    }
+    written.push_back(event("harbour", "Harbour walk", day + 6 * 3600 + 1200));
+    written.push_back(event("garden", "Garden party", next + 12 * 3600));
+    store.addEvents(crowded, written);
+    CpuMeter cpu(store);
+    const auto started = std::chrono::steady_clock::now();
+    auto client = std::make_shared<EdsCalendarStoreClient>(
+        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+    const testing_support::EdsCalendarRun reading(client, "Crowded");
+    const auto named = [&](const char* title) {
+        return [&reading, title] {
+            const auto upcoming = reading.upcoming();
+            return upcoming.size() == 1 && upcoming.front().first == title;
+        };
+    };
+    if (!turnUntil(named("Harbour walk"))) {
+        std::fprintf(stderr, "calendar_store_bench: the crowded calendar was not read\n");
+        return 1;
+    }
+    std::printf("read 200 series of a thousand a minute from the next day: the day named after %.2f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    std::printf("  CPU, this process            %8.2f s\n", cpu.self());
+    std::printf("  CPU, the calendar factory    %8.2f s\n", cpu.factory());
+
+    store.changeEvent(crowded, event("harbour", "Harbour walk", next + 6 * 3600 + 1200));
+    if (!turnUntil([&] { return reading.upcoming().empty(); })) return 1;
+    const auto moved = std::chrono::steady_clock::now();
+    store.changeEvent(crowded, event("garden", "Garden party", day + 6 * 3600 + 1800));
+    const auto taken = std::chrono::steady_clock::now();
+    if (!turnUntil(named("Garden party"))) {
+        std::fprintf(stderr, "calendar_store_bench: the event moved into the day was not named\n");
+        return 1;
+    }
+    const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    std::printf(
+        "an event moved into the day while what was left out is read again: named %.2f s after the move\n"
+        "  (the store took the move after %.2f s)\n",
+        seconds(moved, std::chrono::steady_clock::now()), seconds(moved, taken));
+    store.retireCalendar(crowded);
+    return 0;
+}
+
 // Reads the large calendar until the program settles, restarts the store and reads it again; the calendar
 // is removed after.
 int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
@@ -424,7 +488,9 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
 int run(int events, int restarts) {
     EdsTestStore store;
     const int large = readLargeCalendar(store, events, restarts);
-    return large != 0 ? large : readLongRepeatingEvent(store);
+    if (large != 0) return large;
+    const int crowded = moveIntoADayOverTheBound(store);
+    return crowded != 0 ? crowded : readLongRepeatingEvent(store);
 }
 
 }  // namespace

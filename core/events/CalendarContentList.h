@@ -42,8 +42,9 @@ public:
     };
 
     CalendarContentList() = default;
-    // The events, put in order. Not explicit: events at hand read as a list wherever one is asked for.
-    CalendarContentList(std::vector<CalendarContent> events);
+    // The events, put in order. Explicit, so that each place that hands its events over says whether it
+    // copies or moves them.
+    explicit CalendarContentList(std::vector<CalendarContent> events);
     CalendarContentList(std::initializer_list<CalendarContent> events);
     // Events that `owner` keeps where they are for as long as it lives, put in order.
     CalendarContentList(std::shared_ptr<const void> owner, std::vector<const CalendarContent*> events);

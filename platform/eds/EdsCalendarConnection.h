@@ -90,10 +90,10 @@ public:
     // It ended (`serviceLeft`), or failed, for `reason` at `now`: it holds no client from now on, and awaits
     // no sync's answer.
     Retry end(std::string reason, bool serviceLeft, MonotonicInstant now = ContinuousTimeSource::readClock());
-    // Runs `connectAgain` on `context` once its pause of `pauseMs` has passed, unless it is connected, or
-    // stops waiting, before.
+    // Runs `connectAgain` on `context` once its pause of `pauseMs` has passed, unless it is connected before.
     void waitOut(GMainContext* context, unsigned pauseMs, std::function<void()> connectAgain);
-    void stopWaiting() { pauseWait_.stop(); }
+    // Whether its pause after an end or a failure has yet to pass.
+    bool waitsOutPause() const { return pauseWait_.waiting(); }
 
 private:
     Stage stage_ = Stage::waiting;

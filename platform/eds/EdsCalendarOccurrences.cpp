@@ -48,7 +48,9 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
 }
 
 WallInstant EdsCalendarOccurrences::readLeftOut() {
-    completeBefore_ = completeBefore_ ? std::min(*completeBefore_, *latestStart_) : *latestStart_;
+    // The store's starts are whole seconds: what starts at the latest start is held when none then was left out.
+    const WallInstant known = allAtLatestStartHeld_ ? *latestStart_ + Duration::seconds(1) : *latestStart_;
+    completeBefore_ = completeBefore_ ? std::min(*completeBefore_, known) : known;
     latestStart_.reset();
     changedSince_.clear();
     removedSince_.clear();
@@ -161,14 +163,16 @@ std::vector<double> EdsCalendarOccurrences::replacedStarts(const std::string& ui
     return starts;
 }
 
-// One occurrence at a time, so that a trim costs the occurrences it leaves out.
+// One occurrence at a time, the latest first, so that a trim costs the occurrences it leaves out.
 void EdsCalendarOccurrences::trim() {
     if (shown_ <= maximumOccurrences) return;
+    WallInstant earliestLeftOut;
     while (shown_ > maximumOccurrences) {
         const Entries::iterator entry = std::prev(latest_.end())->second;
         uncount(entry);
         Held& held = entry->second;
         const double start = startOf(held.read.events.back());
+        earliestLeftOut = edsInstantOf(held.read.events.back().startDate);
         held.read.events.pop_back();
         if (entry->first.second.empty() && replaced_.contains({entry->first.first, start})) --held.replaced;
         // What it held beyond is left out, and read again only from the store.
@@ -180,7 +184,9 @@ void EdsCalendarOccurrences::trim() {
             count(entry);
         }
     }
-    latestStart_ = std::prev(latest_.end())->first;
+    const WallInstant latest = std::prev(latest_.end())->first;
+    allAtLatestStartHeld_ = earliestLeftOut != latest && (latestStart_ != latest || allAtLatestStartHeld_);
+    latestStart_ = latest;
 }
 
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {

@@ -48,9 +48,10 @@ public:
     // the first, and only the store holds their objects.
     bool leftOutMayReturn() const { return latestStart_ && shown_ < maximumOccurrences; }
     // Reads again what was left out, once it may return: answers the moment from which the store is to be
-    // asked for the objects that occur, every occurrence that starts earlier being held (`completeBefore`).
-    // Until `leftOutRead` an object changed is read whole, as nothing more is left out until the bound is
-    // reached again.
+    // asked for the objects that occur, every occurrence that starts earlier being held (`completeBefore`):
+    // just after the latest start held when none that starts then was left out, else that start. Until
+    // `leftOutRead` an object changed is read whole, as nothing more is left out until the bound is reached
+    // again.
     WallInstant readLeftOut();
     // The store's answer: its objects that occur from that moment on. Each is read, but for those changed
     // or removed since `readLeftOut`, of which what the view gave since is the later.
@@ -119,6 +120,9 @@ private:
     // Once occurrences were left out for the bound: the latest start held. None left out starts earlier,
     // and none held later.
     std::optional<WallInstant> latestStart_;
+    // Whether every occurrence that starts at `latestStart_` is held: the bound may fall among those that
+    // start together.
+    bool allAtLatestStartHeld_ = false;
     // While what was left out is read again: the start before which every occurrence is held, the objects
     // changed or removed since, and the events removed with all their objects since.
     std::optional<WallInstant> completeBefore_;

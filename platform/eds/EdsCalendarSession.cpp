@@ -41,6 +41,12 @@ bool edsCopyNeverFilled(ECalClient* client) {
     return neverFilled;
 }
 
+// Why a request failed, as the log says it: the program's phrase and what the store said.
+QString loggedReason(const EdsReadFailure& failure) {
+    return AppLogger::privateValue(QString::fromStdString(
+        failure.storeMessage.empty() ? failure.reason : failure.reason + "; the store said: " + failure.storeMessage));
+}
+
 }  // namespace
 
 struct EdsCalendarSession::Pending {
@@ -79,7 +85,7 @@ EdsCalendarSession::EdsCalendarSession(Publish publish)
             }),
             .appeared = alive([](EdsCalendarSession& session) { session.connectRegistry(); }),
             .left = alive([](EdsCalendarSession& session) { session.registryLeft(); }),
-            .factoryAppeared = alive([](EdsCalendarSession& session) { session.connectWaitingCollections(); }),
+            .factoryAppeared = alive([](EdsCalendarSession& session) { session.connectWaitingLists(); }),
             .factoryLeft = alive([](EdsCalendarSession& session) { ++session.factoryDepartures_; }),
             .overtaken = alive(
                 [](EdsCalendarSession& session, GObjectPointer<ESourceRegistry> registry) { session.letGo(registry); }),
@@ -144,26 +150,26 @@ void EdsCalendarSession::useTimeZone(const std::string& zone) {
 // A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile
 // each calendar keeps how it was listed, and reads as being read, so that what was read of it is kept on
 // screen. Each departure counts as an end of each connection held or asked for; one that waits after an
-// end or a failure has nothing to end, as its backend's death was counted already.
+// end or a failure has nothing to end, as its backend's death was counted already, and goes on waiting out
+// its pause.
 void EdsCalendarSession::registryLeft() {
     if (registry_) {
         leftDefaultCalendarID_ = defaultCalendarID();
         for (auto& [id, calendar] : calendars_) {
             if (calendar.source) {
-                calendar.described = edsDescribedCalendar(id, calendar.source.get(), registry_.get(), nullptr);
+                calendar.events().described = edsDescribedCalendar(id, calendar.source.get(), registry_.get(), nullptr);
             }
         }
         gio().disconnectAll(registry_.get(), this);
         letGo(registry_);
     }
-    // Connected again through the registry that answers.
+    // Connected again through the registry that answers, once their pause has passed.
     for (const Kind kind : {Kind::events, Kind::tasks}) {
-        for (auto& [id, collection] : collections(kind)) {
-            if (collection.connection.stage() != EdsCalendarConnection::Stage::waiting) {
-                endConnection(collection, keepsStoppingReason, true);
+        for (auto& [id, list] : followedLists(kind)) {
+            if (list.connection.stage() != EdsCalendarConnection::Stage::waiting) {
+                endConnection(list, keepsStoppingReason, true);
             }
-            collection.connection.stopWaiting();
-            letGo(collection.source);
+            letGo(list.source);
         }
     }
     AppLogger::sources().notice(
@@ -175,11 +181,11 @@ void EdsCalendarSession::registryLeft() {
 
 // Someone started the factory: the calendars and task lists that wait after one end in a row at most, and
 // no failure, are connected at once; one that keeps ending, or failed, waits out its pause.
-void EdsCalendarSession::connectWaitingCollections() {
+void EdsCalendarSession::connectWaitingLists() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
-        for (auto& [id, collection] : collections(kind)) {
-            if (collection.source && collection.connection.connectsWhenFactoryAppears()) {
-                connectCollection(kind, id, collection);
+        for (auto& [id, list] : followedLists(kind)) {
+            if (list.source && list.connection.connectsWhenFactoryAppears()) {
+                connectList(kind, id, list);
             }
         }
         changed(kind);
@@ -198,12 +204,12 @@ void EdsCalendarSession::dropRegistry() {
     letGo(registry_);
 }
 
-void EdsCalendarSession::letGoOfAll(Collections& held) {
-    for (auto& [id, collection] : held) {
-        closeView(collection);
-        dropClient(collection);
-        stopFollowingServerSync(collection);
-        letGo(collection.source);
+void EdsCalendarSession::letGoOfAll(FollowedLists& held) {
+    for (auto& [id, list] : held) {
+        closeView(list);
+        dropClient(list);
+        stopFollowingServerSync(list);
+        letGo(list.source);
     }
     held.clear();
 }
@@ -261,65 +267,66 @@ void EdsCalendarSession::registryChanged(gpointer data) {
     });
 }
 
-// Keeps a collection, and connects a client, for each enabled event calendar (or, once tasks are followed,
+// Keeps a list, and connects a client, for each enabled event calendar (or, once tasks are followed,
 // each enabled task list) of the registry.
 void EdsCalendarSession::followSources(Kind kind) {
     if (kind == Kind::tasks && !tasksFollowed_) return;
-    Collections& current = collections(kind);
+    FollowedLists& current = followedLists(kind);
     const char* extension = kind == Kind::events ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
     GList* sources = eds().e_source_registry_list_enabled(registry_.get(), extension);
-    Collections kept;
+    FollowedLists kept;
     for (GList* item = sources; item != nullptr; item = item->next) {
         auto* source = static_cast<ESource*>(item->data);
         const std::string id = edsText(eds().e_source_get_uid(source));
         if (const auto found = current.find(id); found != current.end()) {
-            Collection& returned = kept.insert(current.extract(found)).position->second;
-            // Kept while its registry was away: connected anew through the registry that answered.
+            FollowedList& returned = kept.insert(current.extract(found)).position->second;
+            // Kept while its registry was away: connected anew through the registry that answered, at once
+            // unless it waits out a pause.
             if (!returned.source) {
                 returned.source = retained(source);
-                returned.described.reset();
-                connectCollection(kind, id, returned);
+                if (kind == Kind::events) returned.events().described.reset();
+                if (!returned.connection.waitsOutPause()) connectList(kind, id, returned);
             }
             continue;
         }
-        Collection& added = kept[id];
+        FollowedList& added = kept.try_emplace(id, kind).first->second;
         added.source = retained(source);
-        connectCollection(kind, id, added);
+        connectList(kind, id, added);
     }
     g_list_free_full(sources, gio().g_object_unref);
     letGoOfAll(current);
     current = std::move(kept);
 }
 
-void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
-    followServerSync(kind, collection);
+void EdsCalendarSession::connectList(Kind kind, const std::string& id, FollowedList& list) {
+    followServerSync(kind, list);
     const std::uint64_t request = ++requests_;
-    collection.connection.connect(request);
+    list.connection.connect(request);
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
-    eds().e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
+    eds().e_cal_client_connect(list.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
                                new Pending{lifetime_.weak(), kind, id, request, factoryDepartures_});
 }
 
 // A calendar whose source names a web address (a calendar on the web, or on a CalDAV server) is one that
 // the store keeps as a copy of its server's. The store reports through the source when it cannot reach the
 // server, also while the client is still being connected.
-void EdsCalendarSession::followServerSync(Kind kind, Collection& collection) {
-    stopFollowingServerSync(collection);
-    if (kind != Kind::events ||
-        !eds().e_source_has_extension(collection.source.get(), E_SOURCE_EXTENSION_WEBDAV_BACKEND)) {
+void EdsCalendarSession::followServerSync(Kind kind, FollowedList& list) {
+    stopFollowingServerSync(list);
+    if (kind != Kind::events || !eds().e_source_has_extension(list.source.get(), E_SOURCE_EXTENSION_WEBDAV_BACKEND)) {
         return;
     }
-    collection.serverSync.emplace();
-    gio().connect(collection.source.get(), "credentials-required", G_CALLBACK(serverUnreachable), this);
+    list.events().serverSync.emplace();
+    gio().connect(list.source.get(), "credentials-required", G_CALLBACK(serverUnreachable), this);
 }
 
-void EdsCalendarSession::stopFollowingServerSync(Collection& collection) {
-    if (collection.serverSync && collection.source) gio().disconnectAll(collection.source.get(), this);
-    collection.serverSync.reset();
+void EdsCalendarSession::stopFollowingServerSync(FollowedList& list) {
+    if (!list.serverSync()) return;
+    if (list.source) gio().disconnectAll(list.source.get(), this);
+    list.events().serverSync.reset();
 }
 
-void EdsCalendarSession::takeSyncStep(const std::string& id, Collection& calendar, EdsServerSync::Next next) {
+void EdsCalendarSession::takeSyncStep(const std::string& id, FollowedList& calendar, EdsServerSync::Next next) {
     switch (next) {
     case EdsServerSync::Next::askForSync: {
         const std::uint64_t request = ++requests_;
@@ -348,9 +355,9 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     if (!session || cancelled) return;
     const auto found = session->calendars_.find(pending->id);
     if (found == session->calendars_.end() || !found->second.connection.awaitsSync(pending->request)) return;
-    Collection& calendar = found->second;
+    FollowedList& calendar = found->second;
     calendar.connection.syncAnswered();
-    if (calendar.serverSync) calendar.serverSync->syncAnswered(failure);
+    if (EdsServerSync* sync = calendar.serverSync()) sync->syncAnswered(failure);
     session->changed(Kind::events);
 }
 
@@ -361,8 +368,8 @@ void EdsCalendarSession::serverUnreachable(ESource* source, ESourceCredentialsRe
     static_cast<EdsCalendarSession*>(data)->onOwnContext(
         [source, why = unreachableReason(reason, error)](EdsCalendarSession& session) {
             for (auto& [id, calendar] : session.calendars_) {
-                if (calendar.source.get() != source || !calendar.serverSync) continue;
-                calendar.serverSync->unreachable(why);
+                if (calendar.source.get() != source || !calendar.serverSync()) continue;
+                calendar.serverSync()->unreachable(why);
                 session.changed(Kind::events);
             }
         });
@@ -372,25 +379,25 @@ void EdsCalendarSession::onlineChanged(GObject* client, GParamSpec*, gpointer da
     // Only compared, never used, as the source above.
     static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
         for (auto& [id, calendar] : session.calendars_) {
-            if (static_cast<gpointer>(calendar.client.get()) != client || !calendar.serverSync) continue;
+            if (static_cast<gpointer>(calendar.client.get()) != client || !calendar.serverSync()) continue;
             const bool online = eds().e_client_is_online(edsClient(calendar.client.get())) != FALSE;
-            session.takeSyncStep(id, calendar, calendar.serverSync->onlineChanged(online));
+            session.takeSyncStep(id, calendar, calendar.serverSync()->onlineChanged(online));
             session.changed(Kind::events);
         }
     });
 }
 
-void EdsCalendarSession::dropClient(Collection& collection) {
-    if (!collection.client) return;
-    gio().disconnectAll(collection.client.get(), this);
-    letGo(collection.client);
+void EdsCalendarSession::dropClient(FollowedList& list) {
+    if (!list.client) return;
+    gio().disconnectAll(list.client.get(), this);
+    letGo(list.client);
 }
 
 template <typename Matches>
-std::optional<std::pair<EdsCalendarSession::Kind, EdsCalendarSession::Collections::iterator>>
-EdsCalendarSession::collectionWhere(const Matches& matches) {
+std::optional<std::pair<EdsCalendarSession::Kind, EdsCalendarSession::FollowedLists::iterator>>
+EdsCalendarSession::listWhere(const Matches& matches) {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
-        Collections& held = collections(kind);
+        FollowedLists& held = followedLists(kind);
         const auto found =
             std::find_if(held.begin(), held.end(), [&](const auto& entry) { return matches(entry.second); });
         if (found != held.end()) return std::pair{kind, found};
@@ -400,29 +407,28 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
 
 // The factory's clients and views live in its backends, which end with it: a request that failed after the
 // factory left (the library then may say only that the factory's name has no owner) ended with it.
-void EdsCalendarSession::requestFailed(const Pending& pending, Collection& collection, EdsReadFailure failure) {
+void EdsCalendarSession::requestFailed(const Pending& pending, FollowedList& list, EdsReadFailure failure) {
     if (pending.factoryDepartures != factoryDepartures_) {
         failure.reason = keepsStoppingReason;
         failure.serviceLeft = true;
     }
-    dropBrokenClient(pending.kind, pending.id, collection, std::move(failure));
+    dropBrokenClient(pending.kind, pending.id, list, std::move(failure));
 }
 
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
-EdsCalendarConnection::Retry EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
-    stopFollowingServerSync(collection);
-    closeView(collection);
-    dropClient(collection);
-    return collection.connection.end(std::move(reason), ended);
+EdsCalendarConnection::Retry EdsCalendarSession::endConnection(FollowedList& list, std::string reason, bool ended) {
+    stopFollowingServerSync(list);
+    closeView(list);
+    dropClient(list);
+    return list.connection.end(std::move(reason), ended);
 }
 
 // Each end and failure is one line of the log, with the pause after it and what the store said.
-void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Collection& collection,
+void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, FollowedList& list,
                                           EdsReadFailure failure) {
     const bool ended = failure.serviceLeft;
-    const QString why = AppLogger::privateValue(QString::fromStdString(
-        failure.storeMessage.empty() ? failure.reason : failure.reason + "; the store said: " + failure.storeMessage));
-    const EdsCalendarConnection::Retry retry = endConnection(collection, std::move(failure.reason), ended);
+    const QString why = loggedReason(failure);
+    const EdsCalendarConnection::Retry retry = endConnection(list, std::move(failure.reason), ended);
     AppLogger::sources().notice(
         QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
             .arg(kind == Kind::events ? QStringLiteral("calendar") : QStringLiteral("task list"),
@@ -430,24 +436,24 @@ void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Coll
                  ended ? QStringLiteral("ended") : QStringLiteral("failed"), why,
                  ended ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
             .arg(retry.pauseMs / 1000));
-    collection.connection.waitOut(context_, retry.pauseMs, [this, kind, id] {
-        Collections& held = collections(kind);
+    // A pause that passes while the registry is away is over: the registry's return connects it.
+    list.connection.waitOut(context_, retry.pauseMs, [this, kind, id] {
+        FollowedLists& held = followedLists(kind);
         const auto found = held.find(id);
         if (found != held.end() && found->second.source &&
             found->second.connection.stage() == EdsCalendarConnection::Stage::waiting) {
-            connectCollection(kind, id, found->second);
+            connectList(kind, id, found->second);
             changed(kind);
         }
     });
     changed(kind);
 }
 
-// The backend went away: what its collection held goes until it is connected again.
+// The backend went away: what its list held goes until it is connected again.
 void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
     // Only compared, never used: a client the session still holds cannot be another one at the same address.
     static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
-        const auto dead =
-            session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
+        const auto dead = session.listWhere([client](const FollowedList& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
         session.dropBrokenClient(kind, entry->first, entry->second,
@@ -464,20 +470,20 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
-    Collections& held = session->collections(pending->kind);
+    FollowedLists& held = session->followedLists(pending->kind);
     const auto found = held.find(pending->id);
     if (found == held.end() || !found->second.connection.awaitsClient(pending->request)) {
         session->letGo(client);
         return;
     }
-    Collection& collection = found->second;
-    if (!client) return session->requestFailed(*pending, collection, std::move(failure));
-    collection.connection.clientHeld();
-    collection.client.reset(edsCalClient(client.release()));
-    gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
-    gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
-    if (collection.serverSync) {
-        gio().connect(collection.client.get(), "notify::online", G_CALLBACK(onlineChanged), session);
+    FollowedList& list = found->second;
+    if (!client) return session->requestFailed(*pending, list, std::move(failure));
+    list.connection.clientHeld();
+    list.client.reset(edsCalClient(client.release()));
+    gio().connect(list.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
+    gio().connect(list.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
+    if (list.serverSync()) {
+        gio().connect(list.client.get(), "notify::online", G_CALLBACK(onlineChanged), session);
     }
     session->openView(pending->kind, pending->id);
     session->changed(pending->kind);
@@ -505,7 +511,7 @@ void EdsCalendarSession::readFrom(WallInstant from) {
     std::vector<std::string> ids;
     for (auto& [id, calendar] : calendars_) {
         if (!calendar.view) continue;
-        calendar.occurrences.readFrom(eventWindow(id, calendar));
+        calendar.events().occurrences.readFrom(eventWindow(id, calendar));
         ids.push_back(id);
     }
     for (const std::string& id : ids) {
@@ -517,9 +523,9 @@ void EdsCalendarSession::readFrom(WallInstant from) {
 
 // Its occurrences left out for the bound may now be among the first: only the store holds their objects.
 // Those it holds are handed on meanwhile as far as they are known to be all, and its view goes on.
-void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, Collection& calendar) {
-    if (!calendar.viewComplete() || !calendar.occurrences.leftOutMayReturn()) return;
-    const WallInstant from = calendar.occurrences.readLeftOut();
+void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, FollowedList& calendar) {
+    if (!calendar.viewComplete() || !calendar.events().occurrences.leftOutMayReturn()) return;
+    const WallInstant from = calendar.events().occurrences.readLeftOut();
     const std::uint64_t request = ++requests_;
     calendar.connection.leftOutAsked(request);
     eds().e_cal_client_get_object_list(calendar.client.get(), edsEventQuery(from, window_->second).c_str(),
@@ -536,6 +542,8 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
     const bool read = eds().e_cal_client_get_object_list_finish(edsCalClient(client), result, &answered, &error) !=
                       FALSE;
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    std::optional<EdsReadFailure> failure;
+    if (!read) failure = readFailure(error);
     g_clear_error(&error);
     std::vector<GObjectPointer<ICalComponent>> objects;
     for (GSList* item = answered; item != nullptr; item = item->next) {
@@ -545,23 +553,24 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
     const auto found = session->calendars_.find(pending->id);
-    if (found == session->calendars_.end() || !found->second.connection.awaitsLeftOut(pending->request) ||
-        !found->second.occurrences.completeBefore()) {
-        return;
-    }
-    Collection& calendar = found->second;
+    if (found == session->calendars_.end() || !found->second.connection.awaitsLeftOut(pending->request)) return;
+    FollowedList& calendar = found->second;
     calendar.connection.leftOutAnswered();
-    if (read) {
-        calendar.occurrences.leftOutRead(std::move(objects), session->eventWindow(pending->id, calendar));
-        session->readAgainIfLeftOut(pending->id, calendar);
-    } else {
+    if (failure) {
+        AppLogger::sources().notice(
+            QStringLiteral("calendar store: what calendar %1 left out could not be read again (%2); reading the "
+                           "calendar again whole")
+                .arg(AppLogger::privateValue(QString::fromStdString(pending->id)), loggedReason(*failure)));
         session->openView(Kind::events, pending->id);
+    } else {
+        calendar.events().occurrences.leftOutRead(std::move(objects), session->eventWindow(pending->id, calendar));
+        session->readAgainIfLeftOut(pending->id, calendar);
     }
     session->eventLists_.changed(pending->id);
     session->changed(Kind::events);
 }
 
-EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const Collection& calendar) const {
+EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const FollowedList& calendar) const {
     return {.start = window_->first,
             .end = window_->second,
             .from = std::max(window_->first, from_),
@@ -578,34 +587,33 @@ void EdsCalendarSession::followTasks() {
 }
 
 void EdsCalendarSession::openView(Kind kind, const std::string& id) {
-    Collections& held = collections(kind);
+    FollowedLists& held = followedLists(kind);
     if (const auto found = held.find(id); found != held.end()) {
         closeView(found->second);
     }
     const auto found = held.find(id);
     if (found == held.end()) return;
-    Collection& collection = found->second;
-    if (!collection.client) return;
+    FollowedList& list = found->second;
+    if (!list.client) return;
     std::string query = edsAllTasksQuery;
     if (kind == Kind::events) {
         if (!window_) return;
         query = edsEventQuery(window_->first, window_->second);
     }
     const std::uint64_t request = ++requests_;
-    collection.connection.openView(request);
-    eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
+    list.connection.openView(request);
+    eds().e_cal_client_get_view(list.client.get(), query.c_str(), cancellable_.get(), viewReady,
                                 new Pending{lifetime_.weak(), kind, id, request, factoryDepartures_});
 }
 
 // The view ends on the store's side when it is released.
-void EdsCalendarSession::closeView(Collection& collection) {
-    collection.connection.viewClosed();
-    if (collection.view) {
-        gio().disconnectAll(collection.view.get(), this);
-        letGo(collection.view);
+void EdsCalendarSession::closeView(FollowedList& list) {
+    list.connection.viewClosed();
+    if (list.view) {
+        gio().disconnectAll(list.view.get(), this);
+        letGo(list.view);
     }
-    collection.components.clear();
-    collection.occurrences.clear();
+    list.forgetViewed();
 }
 
 void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpointer data) {
@@ -619,15 +627,15 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
-    Collections& held = session->collections(pending->kind);
+    FollowedLists& held = session->followedLists(pending->kind);
     const auto found = held.find(pending->id);
     if (found == held.end() || !found->second.connection.awaitsView(pending->request)) {
         session->letGo(view);
         return;
     }
-    Collection& collection = found->second;
+    FollowedList& list = found->second;
     if (!view) {
-        session->requestFailed(*pending, collection, std::move(failure));
+        session->requestFailed(*pending, list, std::move(failure));
         return;
     }
     EdsCalendarSession* self = session;
@@ -635,9 +643,9 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     gio().connect(view.get(), "objects-modified", G_CALLBACK(objectsChanged), self);
     gio().connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
     gio().connect(view.get(), "complete", G_CALLBACK(viewComplete), self);
-    if (collection.serverSync) gio().connect(view.get(), "progress", G_CALLBACK(viewProgress), self);
-    collection.view = std::move(view);
-    eds().e_cal_client_view_start(collection.view.get(), nullptr);
+    if (list.serverSync()) gio().connect(view.get(), "progress", G_CALLBACK(viewProgress), self);
+    list.view = std::move(view);
+    eds().e_cal_client_view_start(list.view.get(), nullptr);
 }
 
 void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data, ViewChange change) {
@@ -645,8 +653,7 @@ void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data, 
     auto held = std::shared_ptr<ECalClientView>(retained(view).release(), GObjectRelease());
     static_cast<EdsCalendarSession*>(data)->onOwnContext([held = std::move(held),
                                                           change = std::move(change)](EdsCalendarSession& session) {
-        const auto found =
-            session.collectionWhere([&](const Collection& collection) { return collection.view.get() == held.get(); });
+        const auto found = session.listWhere([&](const FollowedList& list) { return list.view.get() == held.get(); });
         if (!found) return;
         const auto [kind, entry] = *found;
         change(session, kind, entry->first, entry->second);
@@ -661,22 +668,23 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
     for (const GSList* item = objects; item != nullptr; item = item->next) {
         copies->emplace_back(eds().i_cal_component_clone(static_cast<ICalComponent*>(item->data)));
     }
-    changeThroughView(
-        view, data, [copies](EdsCalendarSession& session, Kind kind, const std::string& id, Collection& collection) {
-            if (kind == Kind::events) {
-                collection.occurrences.change(std::move(*copies), session.eventWindow(id, collection));
-                session.readAgainIfLeftOut(id, collection);
-                return;
-            }
-            for (GObjectPointer<ICalComponent>& component : *copies) {
-                const char* uid = eds().i_cal_component_get_uid(component.get());
-                // An identifier longer than any text the program keeps is refused with its object.
-                if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
-                std::pair<std::string, std::string> key{uid, objectRecurrenceKey(component.get())};
-                if (collection.components.size() >= maximumObjects && !collection.components.contains(key)) continue;
-                collection.components[std::move(key)] = std::move(component);
-            }
-        });
+    changeThroughView(view, data,
+                      [copies](EdsCalendarSession& session, Kind kind, const std::string& id, FollowedList& list) {
+                          if (kind == Kind::events) {
+                              list.events().occurrences.change(std::move(*copies), session.eventWindow(id, list));
+                              session.readAgainIfLeftOut(id, list);
+                              return;
+                          }
+                          auto& components = list.tasks().components;
+                          for (GObjectPointer<ICalComponent>& component : *copies) {
+                              const char* uid = eds().i_cal_component_get_uid(component.get());
+                              // An identifier longer than any text the program keeps is refused with its object.
+                              if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
+                              std::pair<std::string, std::string> key{uid, objectRecurrenceKey(component.get())};
+                              if (components.size() >= maximumObjects && !components.contains(key)) continue;
+                              components[std::move(key)] = std::move(component);
+                          }
+                      });
 }
 
 void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data) {
@@ -689,12 +697,15 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
     }
     changeThroughView(view, data,
                       [removed = std::move(removed)](EdsCalendarSession& session, Kind kind, const std::string& id,
-                                                     Collection& collection) {
-                          collection.occurrences.remove(removed);
-                          if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
+                                                     FollowedList& list) {
+                          if (kind == Kind::events) {
+                              list.events().occurrences.remove(removed);
+                              session.readAgainIfLeftOut(id, list);
+                              return;
+                          }
                           for (const auto& [uid, recurrence] : removed) {
                               // Without a changed occurrence named the whole object goes.
-                              std::erase_if(collection.components, [&](const auto& entry) {
+                              std::erase_if(list.tasks().components, [&](const auto& entry) {
                                   return entry.first.first == uid &&
                                          (recurrence.empty() || entry.first.second == recurrence);
                               });
@@ -708,24 +719,24 @@ void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error,
     if (error != nullptr) failure = readFailure(error);
     changeThroughView(view, data,
                       [failure = std::move(failure)](EdsCalendarSession& session, Kind kind, const std::string& id,
-                                                     Collection& collection) {
+                                                     FollowedList& list) {
                           if (failure) {
-                              session.dropBrokenClient(kind, id, collection, *failure);
+                              session.dropBrokenClient(kind, id, list, *failure);
                               return;
                           }
-                          collection.connection.viewRead();
-                          if (kind == Kind::events) session.readAgainIfLeftOut(id, collection);
-                          if (!collection.serverSync || !collection.viewComplete()) return;
-                          const bool online = eds().e_client_is_online(edsClient(collection.client.get())) != FALSE;
-                          session.takeSyncStep(id, collection, collection.serverSync->viewComplete(online));
+                          list.connection.viewRead();
+                          if (kind == Kind::events) session.readAgainIfLeftOut(id, list);
+                          if (!list.serverSync() || !list.viewComplete()) return;
+                          const bool online = eds().e_client_is_online(edsClient(list.client.get())) != FALSE;
+                          session.takeSyncStep(id, list, list.serverSync()->viewComplete(online));
                       });
 }
 
 // The store reports a sync's end to a view as its progress without a message.
 void EdsCalendarSession::viewProgress(ECalClientView* view, guint, const gchar* message, gpointer data) {
     if (message != nullptr && *message != '\0') return;
-    changeThroughView(view, data, [](EdsCalendarSession& session, Kind, const std::string& id, Collection& calendar) {
-        if (calendar.serverSync) session.takeSyncStep(id, calendar, calendar.serverSync->syncEnded());
+    changeThroughView(view, data, [](EdsCalendarSession& session, Kind, const std::string& id, FollowedList& calendar) {
+        if (EdsServerSync* sync = calendar.serverSync()) session.takeSyncStep(id, calendar, sync->syncEnded());
     });
 }
 
@@ -785,11 +796,11 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() {
         }
         snapshot.calendars.push_back(
             calendar.source ? edsDescribedCalendar(id, calendar.source.get(), registry_.get(), calendar.client.get())
-                            : calendar.described.value_or(CalendarStoreCalendar{.id = id}));
+                            : calendar.events().described.value_or(CalendarStoreCalendar{.id = id}));
         // A calendar that failed is read again whole before any of it is handed on.
         if (failure) continue;
-        held.push_back({.id = id, .occurrences = &calendar.occurrences, .whole = !calendar.reading()});
-        if (const std::optional<WallInstant> cut = calendar.occurrences.nextCut()) {
+        held.push_back({.id = id, .occurrences = &calendar.events().occurrences, .whole = !calendar.reading()});
+        if (const std::optional<WallInstant> cut = calendar.events().occurrences.nextCut()) {
             if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;
         }
     }
@@ -820,7 +831,7 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
         snapshot.reading = snapshot.reading || list.reading();
         anyRead = anyRead || list.client;
         const std::string listName = OutsideText::bounded(edsText(eds().e_source_get_display_name(list.source.get())));
-        for (const auto& [key, task] : list.components) {
+        for (const auto& [key, task] : list.tasks().components) {
             if (tasks.size() == EdsTaskListSnapshot::maximumTasks) break;
             tasks.push_back(taskListEntry(task.get(), listName));
         }

@@ -1,5 +1,7 @@
 #include "platform/eds/EdsEventOccurrences.h"
 
+#include <algorithm>
+
 #include "core/calendar/EarliestOccurrences.h"
 #include "core/text/OutsideText.h"
 #include "platform/eds/EdsLibraries.h"
@@ -113,10 +115,14 @@ EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWind
                            .described = std::nullopt,
                            .found = &found,
                            .latestStart = latestStart};
+    // The generator works out every occurrence of the span it is given before the callback can stop it: it
+    // is given only the span whose occurrences may be kept, those that end after `window.from` and start by
+    // the latest start (the store's starts are whole seconds).
+    const WallInstant until = latestStart ? std::min(window.end, *latestStart + Duration::seconds(1)) : window.end;
     const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
-        timeOfWallInstant(window.start), 0, eds().i_cal_timezone_get_utc_timezone())};
+        timeOfWallInstant(window.from), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{eds().i_cal_time_new_from_timet_with_zone(
-        timeOfWallInstant(window.end), 0, eds().i_cal_timezone_get_utc_timezone())};
+        timeOfWallInstant(until), 0, eds().i_cal_timezone_get_utc_timezone())};
     // A dense series of long ago is expanded from near the window, not from its first occurrence.
     const GObjectPointer<ICalComponent> near = seriesStartingNear(object, window);
     eds().e_cal_recur_generate_instances_sync(near ? near.get() : object, from.get(), to.get(), edsAddOccurrence,

@@ -28,7 +28,7 @@ std::string objectRecurrenceKey(ICalComponent* object);
 
 // Reads the occurrences of `object` (an event, or one changed occurrence of a series) in the window,
 // repeating events expanded: at most `EarliestOccurrences::maximumPerEvent` of them, the first from
-// `window.from` on, none that starts after `latestStart` (the read stops at the first such). Titles,
+// `window.from` on, none that starts after `latestStart` (the span after it is not worked out). Titles,
 // locations and notes are cut as `OutsideText` cuts them, a longer link is left out.
 EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWindow& window,
                                        std::optional<WallInstant> latestStart = std::nullopt);

@@ -56,8 +56,9 @@ TEST(CalendarGlanceLookTest, TheCardCountsTheDaysRemainingEvents) {
     };
     for (const CardCase& row : cases) {
         SCOPED_TRACE(row.name);
-        const CalendarGlanceContent card = decide(
-            {.variant = CalendarGlanceVariant::card(wednesdayNoon, true), .date = wednesdayNoon, .events = row.events});
+        const CalendarGlanceContent card = decide({.variant = CalendarGlanceVariant::card(wednesdayNoon, true),
+                                                   .date = wednesdayNoon,
+                                                   .events = CalendarContentList(row.events)});
         ASSERT_TRUE(card.dateBlock);
         EXPECT_EQ(card.dateBlock->dots.size(), row.dots);
         EXPECT_EQ(card.hero ? std::optional(card.hero->title.toStdString()) : std::nullopt, row.hero);
@@ -137,7 +138,7 @@ TEST(CalendarGlanceLookTest, EventsTakeTheirCalendarsColourOnlyWhenAskedAndReada
 }
 
 TEST(CalendarGlanceLookTest, DotsNeedTheCallerThePreferenceAndATime) {
-    const std::vector<CalendarContent> events = hourly(2, plus(wednesdayNoon, 60));
+    const CalendarContentList events(hourly(2, plus(wednesdayNoon, 60)));
     const auto dots = [&](CalendarGlanceVariant variant, bool preference) {
         const CalendarGlanceContent content = decide({.variant = std::move(variant),
                                                       .date = wednesdayNoon,

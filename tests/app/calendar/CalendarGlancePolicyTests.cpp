@@ -37,7 +37,7 @@ TEST_P(RemainingEventsTest, KeepsTheDaysUnendedEventsInOrder) {
     const std::unique_ptr<icu::Calendar> calendar = berlin();
     std::vector<std::string> titles;
     for (const CalendarContent& kept : CalendarGlancePolicy::remainingEvents(
-             row.events, row.now, row.day, row.withCalendar ? calendar.get() : nullptr)) {
+             CalendarContentList(row.events), row.now, row.day, row.withCalendar ? calendar.get() : nullptr)) {
         titles.push_back(kept.title);
     }
     EXPECT_EQ(titles, row.expected);
@@ -126,7 +126,8 @@ TEST(CalendarGlancePolicyTest, RankLeadsWithTheFirstTimedEvent) {
     };
     for (const RankCase& row : cases) {
         SCOPED_TRACE(row.name);
-        const CalendarGlancePolicy::CalendarRanking ranking = CalendarGlancePolicy::rank(row.events);
+        const CalendarGlancePolicy::CalendarRanking ranking =
+            CalendarGlancePolicy::rank(CalendarContentList(row.events));
         EXPECT_EQ(ranking.hero ? std::optional(ranking.hero->title) : std::nullopt, row.hero);
         EXPECT_EQ(titles(ranking.rest), row.rest);
     }

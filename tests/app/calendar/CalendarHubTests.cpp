@@ -52,9 +52,9 @@ TEST(CalendarHubTest, UpcomingNotifiesOnlyWhenAnEventChanges) {
         hub.setUpcoming({standup()});
         int notifications = 0;
         const Subscription observation = hub.upcoming().addObserver([&](const auto&) { ++notifications; });
-        hub.setUpcoming(write.second);
+        hub.setUpcoming(CalendarContentList(write.second));
         EXPECT_EQ(notifications, write.notifies ? 1 : 0);
-        EXPECT_EQ(hub.upcoming().value(), write.second);
+        EXPECT_EQ(hub.upcoming().value(), CalendarContentList(write.second));
     }
 }
 

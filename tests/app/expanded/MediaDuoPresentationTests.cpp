@@ -40,8 +40,8 @@ std::unique_ptr<icu::Calendar> berlinCalendar() {
 MediaDuoCalendarColumn column(const std::vector<CalendarContent>& upcoming, bool useCalendarColor = true) {
     const auto calendar = berlinCalendar();
     return MediaDuoPresentation::calendarColumn(
-        {.upcoming = upcoming, .now = duoNoon, .useCalendarColor = useCalendarColor}, calendar.get(), QLocale("en_US"),
-        QTimeZone("Europe/Berlin"));
+        {.upcoming = CalendarContentList(upcoming), .now = duoNoon, .useCalendarColor = useCalendarColor},
+        calendar.get(), QLocale("en_US"), QTimeZone("Europe/Berlin"));
 }
 
 struct ColumnCase {
@@ -86,9 +86,11 @@ TEST(MediaDuoPresentationTest, WithoutRowsTheColumnSaysWhetherTheDayIsClearLoadi
     const auto calendar = berlinCalendar();
     const auto column = [&](CalendarHub::SourceState state, CalendarsMissing missing,
                             std::vector<CalendarContent> upcoming = {}) {
-        return MediaDuoPresentation::calendarColumn(
-            {.upcoming = std::move(upcoming), .state = state, .missing = std::move(missing), .now = duoNoon},
-            calendar.get(), QLocale("en_US"), QTimeZone("Europe/Berlin"));
+        return MediaDuoPresentation::calendarColumn({.upcoming = CalendarContentList(std::move(upcoming)),
+                                                     .state = state,
+                                                     .missing = std::move(missing),
+                                                     .now = duoNoon},
+                                                    calendar.get(), QLocale("en_US"), QTimeZone("Europe/Berlin"));
     };
     const auto lines = [&](CalendarHub::SourceState state, CalendarsMissing missing = {}) {
         const MediaDuoCalendarColumn shown = column(state, std::move(missing));

@@ -68,13 +68,14 @@ TEST(TodayAgendaPresentationTest, GridHoldsSixChipsThenOverflowAndStartsTheNextD
     for (const Case& c : cases) {
         const std::optional<CalendarContent> next = c.nextDay ? std::optional(tomorrow)
                                                               : std::optional<CalendarContent>();
-        const AgendaGrid grid =
-            TodayAgendaPresentation::grid(eventsFrom(c.remaining, at(10)), next, now, agendaBerlin.get());
+        const AgendaGrid grid = TodayAgendaPresentation::grid(CalendarContentList(eventsFrom(c.remaining, at(10))),
+                                                              next, now, agendaBerlin.get());
         EXPECT_EQ(ids(grid), c.cells) << c.remaining << " events, next day " << c.nextDay;
         EXPECT_EQ(grid.remaining.size(), static_cast<std::size_t>(c.remaining));
     }
     const std::vector<CalendarContent> twenty = eventsFrom(20, at(10));
-    const AgendaGrid many = TodayAgendaPresentation::grid(twenty, std::nullopt, now, agendaBerlin.get());
+    const AgendaGrid many =
+        TodayAgendaPresentation::grid(CalendarContentList(twenty), std::nullopt, now, agendaBerlin.get());
     EXPECT_EQ(many.cells.back().id(), "overflow.14");
     EXPECT_EQ(many.cells[1].id(), "event." + twenty[0].id());
 }

@@ -32,6 +32,15 @@ std::vector<CalendarStoreEvent> collected(const EdsCalendarOccurrences& occurren
     return std::move(found).take();
 }
 
+// Two days from 12 June 2030 (UTC), read from their start.
+EdsEventWindow twoDaysFromTheirStart(const char* calendarID) {
+    return {.start = edsDayStart,
+            .end = edsDayStart + Duration::seconds(2 * 86'400),
+            .from = edsDayStart,
+            .localZone = i_cal_timezone_get_utc_timezone(),
+            .calendarID = calendarID};
+}
+
 std::vector<std::string> titlesOf(const EdsCalendarOccurrences& occurrences) {
     std::vector<std::string> titles;
     for (const CalendarStoreEvent& occurrence : collected(occurrences))
@@ -119,11 +128,7 @@ protected:
         return all;
     }
 
-    static inline const EdsEventWindow window{.start = edsDayStart,
-                                              .end = edsDayStart + Duration::seconds(2 * 86'400),
-                                              .from = edsDayStart,
-                                              .localZone = i_cal_timezone_get_utc_timezone(),
-                                              .calendarID = "busy"};
+    static inline const EdsEventWindow window = twoDaysFromTheirStart("busy");
     std::vector<std::pair<std::string, std::string>> objects;
 };
 
@@ -201,11 +206,7 @@ struct StandInCase {
 class EdsOccurrencesStoodInForTest : public ::testing::TestWithParam<StandInCase> {};
 
 TEST_P(EdsOccurrencesStoodInForTest, CountsWhatItShows) {
-    const EdsEventWindow window{.start = edsDayStart,
-                                .end = edsDayStart + Duration::seconds(2 * 86'400),
-                                .from = edsDayStart,
-                                .localZone = i_cal_timezone_get_utc_timezone(),
-                                .calendarID = "stood-in"};
+    const EdsEventWindow window = twoDaysFromTheirStart("stood-in");
     const std::time_t first = timeOfWallInstant(edsDayStart) + 3600;
     const auto stamp = [](std::time_t time) { return testing_support::edsUtcStamp(time); };
     std::vector<GObjectPointer<ICalComponent>> series;
@@ -273,6 +274,57 @@ INSTANTIATE_TEST_SUITE_P(StoodIn, EdsOccurrencesStoodInForTest,
                                            StandInCase{"underTheBoundChangedFirst", 999, false, true},
                                            StandInCase{"atItChangedFirst", 1'000, false, true},
                                            StandInCase{"overItChangedFirst", 1'000, true, true}),
+                         testing_support::CaseName());
+
+// Eleven series of a thousand a minute from 01:00, the nth n × `apart` seconds after the minute: 11,000
+// occurrences, over the bound, which falls among those at one start when they start together. Removing a
+// series makes room, and the store is to be asked for what was left out: meanwhile every occurrence that
+// starts before the moment it is asked from is held, and that moment is just after the latest start held
+// when every occurrence that starts then is held, else that start itself.
+struct LeftOutFromCase {
+    const char* name;
+    int apart;
+    bool allAtTheLatestStartHeld;
+};
+
+class EdsOccurrencesLeftOutFromTest : public ::testing::TestWithParam<LeftOutFromCase> {};
+
+TEST_P(EdsOccurrencesLeftOutFromTest, AsksFromJustAfterTheLatestStartHeldWhenNoneThatStartsThenWasLeftOut) {
+    const EdsEventWindow window = twoDaysFromTheirStart("left-out");
+    const std::time_t first = timeOfWallInstant(edsDayStart) + 3600;
+    std::vector<GObjectPointer<ICalComponent>> series;
+    testing_support::EdsSpans all;
+    testing_support::EdsSpans kept;
+    for (int index = 0; index < 11; ++index) {
+        const std::time_t start = first + index * GetParam().apart;
+        series.push_back(edsEventObject("series-" + std::to_string(index),
+                                        "DTSTART:" + testing_support::edsUtcStamp(start) +
+                                            "\r\nDTEND:" + testing_support::edsUtcStamp(start + 30) +
+                                            "\r\nRRULE:FREQ=MINUTELY;COUNT=1000\r\n"));
+        for (int minute = 0; minute < 1'000; ++minute) {
+            kept.emplace_back(start + minute * 60, start + minute * 60 + 30);
+            if (index != 5) all.emplace_back(start + minute * 60, start + minute * 60 + 30);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    const std::time_t latest = kept[EdsCalendarOccurrences::maximumOccurrences - 1].first;
+    EdsCalendarOccurrences occurrences;
+    occurrences.change(std::move(series), window);
+    occurrences.remove({{"series-5", ""}});
+    ASSERT_TRUE(occurrences.leftOutMayReturn());
+
+    const std::time_t from = timeOfWallInstant(occurrences.readLeftOut());
+    EXPECT_EQ(from, latest + (GetParam().allAtTheLatestStartHeld ? 1 : 0));
+    const auto before = [from](testing_support::EdsSpans spans) {
+        std::sort(spans.begin(), spans.end());
+        std::erase_if(spans, [from](const auto& span) { return span.first >= from; });
+        return spans;
+    };
+    EXPECT_EQ(before(testing_support::edsSpansOf(collected(occurrences))), before(all));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOutFrom, EdsOccurrencesLeftOutFromTest,
+                         ::testing::Values(LeftOutFromCase{"apart", 1, true}, LeftOutFromCase{"together", 0, false}),
                          testing_support::CaseName());
 
 struct ChangedOccurrenceCase {

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsTime.h"
 #include "platform/executors/QtMainExecutor.h"
+#include "tests/app/platform/eds/BusCallHold.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
@@ -61,6 +63,55 @@ std::string allDayEvent(const std::string& uid, const std::string& summary, cons
 }
 
 std::string sharedConnectionName();
+
+// An event of an hour from `start` (seconds since 1970), in iCalendar text.
+std::string hourLongEvent(const std::string& uid, const std::string& title, std::time_t start) {
+    return vevent(uid, title, testing_support::edsUtcStamp(start), testing_support::edsUtcStamp(start + 3600));
+}
+
+// The events of a calendar over the window's bound, as the store holds them: series of a thousand a minute
+// apart, each by identifier with its first start, and events of an hour, each by identifier with its title
+// and start (seconds since 1970).
+struct FullCalendarEvents {
+    std::map<std::string, std::time_t> seriesFrom;
+    std::map<std::string, std::pair<std::string, std::time_t>> events;
+
+    // Eleven series from `from`, the nth n seconds later, so that no two occurrences start together.
+    explicit FullCalendarEvents(std::time_t from) {
+        for (int index = 0; index < 11; ++index)
+            seriesFrom["series-" + std::to_string(index)] = from + index;
+    }
+    // The object of that identifier, in iCalendar text.
+    std::string text(const std::string& uid) const {
+        if (const auto series = seriesFrom.find(uid); series != seriesFrom.end()) {
+            return vevent(uid, "Series", testing_support::edsUtcStamp(series->second),
+                          testing_support::edsUtcStamp(series->second + 30), "RRULE:FREQ=MINUTELY;COUNT=1000\r\n");
+        }
+        const auto& [title, start] = events.at(uid);
+        return hourLongEvent(uid, title, start);
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> all;
+        for (const auto& [uid, from] : seriesFrom)
+            all.push_back(text(uid));
+        for (const auto& [uid, event] : events)
+            all.push_back(text(uid));
+        return all;
+    }
+    // The starts of the occurrences that start first, as many as the window's bound.
+    std::vector<std::time_t> firstStarts() const {
+        std::vector<std::time_t> starts;
+        for (const auto& [uid, first] : seriesFrom) {
+            for (int minute = 0; minute < 1000; ++minute)
+                starts.push_back(first + minute * 60);
+        }
+        for (const auto& [uid, event] : events)
+            starts.push_back(event.second);
+        std::sort(starts.begin(), starts.end());
+        starts.resize(std::min(starts.size(), EarliestOccurrences::maximumPerWindow));
+        return starts;
+    }
+};
 
 // The program's log names calendars and reasons while it lives.
 struct PrivateValuesLogged {
@@ -357,9 +408,6 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
     const std::time_t today = timeOfWallInstant(edsDayStart);
     const std::time_t tomorrow = today + 86'400;
     const auto at = [](std::time_t start) { return testing_support::edsUtcStamp(start); };
-    const auto event = [&](const std::string& uid, const std::string& title, std::time_t start) {
-        return vevent(uid, title, at(start), at(start + 3600));
-    };
     struct Case {
         const char* name;
         std::function<void(const std::string& calendarID)> change;
@@ -369,7 +417,9 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
     };
     const std::vector<Case> cases{
         {"moved out of the day",
-         [&](const std::string& id) { store->changeEvent(id, event("harbour", "Harbour walk", tomorrow + 75'600)); },
+         [&](const std::string& id) {
+             store->changeEvent(id, hourLongEvent("harbour", "Harbour walk", tomorrow + 75'600));
+         },
          {today + 14 * 3600, tomorrow + 72'000, tomorrow + 75'600},
          {{"Ferry", edsAt(14)}}},
         {"removed",
@@ -377,7 +427,9 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
          {today + 14 * 3600, tomorrow + 72'000},
          {{"Ferry", edsAt(14)}}},
         {"moved into the day",
-         [&](const std::string& id) { store->changeEvent(id, event("lighthouse", "Lighthouse", today + 12 * 3600)); },
+         [&](const std::string& id) {
+             store->changeEvent(id, hourLongEvent("lighthouse", "Lighthouse", today + 12 * 3600));
+         },
          {today + 9 * 3600, today + 12 * 3600, today + 14 * 3600},
          {{"Harbour walk", edsAt(9)}, {"Lighthouse", edsAt(12)}, {"Ferry", edsAt(14)}}},
     };
@@ -403,9 +455,9 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
         const std::string title = std::string("Bound ") + test.name;
         const std::string id = store->addCalendar(title, "#2266aa");
         std::vector<std::string> events = series;
-        events.push_back(event("harbour", "Harbour walk", today + 9 * 3600));
-        events.push_back(event("ferry", "Ferry", today + 14 * 3600));
-        events.push_back(event("lighthouse", "Lighthouse", tomorrow + 72'000));
+        events.push_back(hourLongEvent("harbour", "Harbour walk", today + 9 * 3600));
+        events.push_back(hourLongEvent("ferry", "Ferry", today + 14 * 3600));
+        events.push_back(hourLongEvent("lighthouse", "Lighthouse", tomorrow + 72'000));
         store->addEvents(id, events);
         client = newStoreClient();
         const EdsCalendarRun run(client, title);
@@ -425,6 +477,102 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
         EXPECT_FALSE(readAgain) << "the calendar was read again whole";
         store->retireCalendar(id);
     }
+}
+
+// A calendar over the window's bound, eleven series of a thousand a minute apart from tomorrow's start, an
+// event this morning and two late tomorrow, after the latest start held. The morning's event moves late
+// tomorrow: the store is asked for what the calendar left out, and the store hears of none of its requests
+// until they are let go. Meanwhile all it holds is handed on, and what comes into the day is named at once: a late
+// event moved to today, then a whole series moved to start today, over the bound again; and a series removed leaves the
+// day as it was. Once the store answers, the calendar holds the first of all, without being read again whole.
+TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsReadAgain) {
+    const std::time_t today = timeOfWallInstant(edsDayStart);
+    const std::time_t tomorrow = today + 86'400;
+    FullCalendarEvents full(tomorrow);
+    full.events = {{"harbour", {"Harbour walk", today + 9 * 3600}},
+                   {"garden", {"Garden party", tomorrow + 72'000}},
+                   {"lighthouse", {"Lighthouse", tomorrow + 75'600}}};
+    const std::string id = store->addCalendar("Left out", "#2266aa");
+    store->addEvents(id, full.texts());
+    const auto startsToday = [&] {
+        std::vector<std::time_t> starts = startsIn(id);
+        std::erase_if(starts, [&](std::time_t start) { return start >= tomorrow; });
+        return starts;
+    };
+    client = newStoreClient();
+    const EdsCalendarRun run(client, "Left out");
+    ASSERT_TRUE(run.waitForUpcoming({{"Harbour walk", edsAt(9)}}));
+    ASSERT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    bool readAgain = false;
+    const Subscription watching =
+        client->observeChanges([&] { readAgain = readAgain || client->connection()->calendars().unread.contains(id); });
+
+    testing_support::BusCallHold hold("GetObjectList");
+    full.events["harbour"].second = tomorrow + 79'200;
+    store->changeEvent(id, full.text("harbour"));
+    ASSERT_TRUE(processEventsUntil([&] { return hold.held() == 1 && run.upcoming().empty(); }, edsStoreDeadlineMs))
+        << hold.held() << " requests held";
+    // Every occurrence it holds is handed on, those at its latest start too, as none that starts then was left
+    // out: all that start first but the next, which only the store's answer brings.
+    std::vector<std::time_t> held = full.firstStarts();
+    held.pop_back();
+    EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == held; }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " handed on";
+
+    full.events["garden"].second = today + 10 * 3600;
+    store->changeEvent(id, full.text("garden"));
+    EXPECT_TRUE(run.waitForUpcoming({{"Garden party", edsAt(10)}})) << run.upcoming().size();
+    full.seriesFrom["series-3"] = today + 11 * 3600 + 3;
+    store->changeEvent(id, full.text("series-3"));
+    std::vector<std::time_t> comeIn{full.events["garden"].second};
+    for (std::time_t start = full.seriesFrom["series-3"]; start < tomorrow; start += 60)
+        comeIn.push_back(start);
+    EXPECT_TRUE(processEventsUntil([&] { return startsToday() == comeIn; }, edsStoreDeadlineMs))
+        << startsToday().size() << " today";
+    full.seriesFrom.erase("series-10");
+    store->removeEvent(id, "series-10");
+    EXPECT_TRUE(processEventsUntil([&] { return hold.held() == 2; }, edsStoreDeadlineMs));
+    EXPECT_EQ(startsToday(), comeIn);
+
+    hold.release();
+    EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    EXPECT_FALSE(readAgain) << "the calendar was read again whole";
+    store->retireCalendar(id);
+}
+
+// The same calendar: its event of the day moves out of it, and the store refuses the request for what was
+// left out. That is logged, and the calendar is read again whole.
+TEST_F(EdsCalendarStoreClientTest, LogsARefusedReadOfWhatItLeftOutAndReadsTheCalendarAgainWhole) {
+    const std::time_t today = timeOfWallInstant(edsDayStart);
+    FullCalendarEvents full(today + 86'400);
+    full.events = {{"harbour", {"Harbour walk", today + 9 * 3600}}};
+    const std::string id = store->addCalendar("Refused", "#2266aa");
+    store->addEvents(id, full.texts());
+    client = newStoreClient();
+    ASSERT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    testing_support::BusCallHold hold("GetObjectList");
+    full.events["harbour"].second = today + 2 * 86'400 - 3600;
+    store->changeEvent(id, full.text("harbour"));
+    ASSERT_TRUE(processEventsUntil([&] { return hold.held() == 1; }, edsStoreDeadlineMs));
+    hold.release("(no-such-question)");
+    const auto refusalLogged = [&] {
+        const std::vector<testing_support::LogLine> lines = log.lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const testing_support::LogLine& line) {
+            return line.message.starts_with("calendar store: what calendar " + id +
+                                            " left out could not be read again (") &&
+                   line.message.ends_with("); reading the calendar again whole");
+        });
+    };
+    EXPECT_TRUE(processEventsUntil(refusalLogged, edsStoreDeadlineMs));
+    EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    store->retireCalendar(id);
 }
 
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
@@ -870,7 +1018,7 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
 
 // A calendar of a kind that no backend of the installed store serves: the source says so in plain words,
 // and the log keeps the store's own message. It is opened again after its own pauses only, however soon
-// the factory comes back on the bus.
+// the factory or the registry comes back on the bus.
 TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedAndWaitsOutItsPauses) {
     const std::string sturdy = store->addCalendar("Sturdy", "#22aa66");
     store->addEvent(sturdy, vevent("lunch", "Lunch", "20300612T120000Z", "20300612T123000Z"));
@@ -903,6 +1051,16 @@ TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedA
     const auto attempts = openings.calls("OpenCalendar", broken);
     EXPECT_GE(attempts[4] - attempts[3], std::chrono::seconds(8));
     EXPECT_EQ(pausesLogged(log, broken).at(3), "8 s");
+
+    // Its fifth: it waits sixteen seconds, while the registry ends and the client has it started again.
+    ASSERT_TRUE(processEventsUntil([&] { return pausesLogged(log, broken).size() >= 5; }, edsStoreDeadlineMs));
+    store->stopServices({"Sources5"});
+    ASSERT_TRUE(processEventsUntil([&] { return store->isRunning(EdsTestStore::registryName); }, edsStoreDeadlineMs));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return openings.calls("OpenCalendar", broken).size() >= 6; }, edsStoreDeadlineMs));
+    const auto afterReturn = openings.calls("OpenCalendar", broken);
+    EXPECT_GE(afterReturn[5] - afterReturn[4], std::chrono::seconds(16));
+    EXPECT_EQ(pausesLogged(log, broken).at(4), "16 s");
     store->retireCalendar(broken);
     store->retireCalendar(sturdy);
 }
