@@ -52,6 +52,12 @@
 
 namespace {
 
+// How long the start waits, at most, for desktop buses that have not answered yet when the event loop is
+// about to start (a bus answers within a millisecond or two of the options' reading): those that answer
+// within it are settled for the start, as if they had been there all along, and a session bus among them is
+// left to Qt's accessibility bridge, which then enables itself only while an assistive technology asks.
+constexpr std::chrono::milliseconds busesBeforeTheLoop{200};
+
 // Without a display the program runs on Qt's offscreen platform, unless a platform was chosen.
 void chooseHeadlessPlatformWhenNeeded() {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -236,9 +242,12 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     });
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
-    // Qt's accessibility bridge, which starts with the event loop, would otherwise wait there for a session
-    // bus that has not answered.
-    if (desktopBuses && !desktopBuses->sessionBusAnswered()) AccessibilityBridgeBus::nameBeforeTheSessionBusAnswers();
+    // The buses that answer as they should are there for the start; Qt's accessibility bridge, which starts
+    // with the event loop, would otherwise wait there for a session bus that has not answered.
+    if (desktopBuses) {
+        desktopBuses->settleWithin(busesBeforeTheLoop);
+        if (!desktopBuses->buses().session->isSettled()) AccessibilityBridgeBus::nameBeforeTheSessionBusAnswers();
+    }
     const int status = QApplication::exec();
     // A copy that never ran (it yielded, stood aside, or was asked to quit before its turn) has nothing to
     // write or take down, and ends at once: as the application goes, Qt's font database asks for the font

@@ -13,10 +13,11 @@ namespace nimbrel {
 namespace {
 
 // Waits until the bus of `type` answers a connection of GIO's own, or is found missing (no address, refused);
-// false when the wait was given up. Without GIO, Qt is asked at once.
+// false when the wait was given up, or the end came before it began. Without GIO, Qt is asked at once.
 bool awaitAnswer(GBusType type, GCancellable* cancellable) {
     const GioFunctions* const gio = GioLibraries::installed().functions();
-    if (!gio || !cancellable) return true;
+    if (!gio) return true;
+    if (!cancellable) return false;
     GError* error = nullptr;
     gchar* const address = gio->g_dbus_address_get_for_bus_sync(type, cancellable, &error);
     GDBusConnection* connection =
@@ -41,21 +42,52 @@ bool awaitAnswer(GBusType type, GCancellable* cancellable) {
 
 DesktopBusConnector::DesktopBusConnector(DesktopBuses buses, std::function<void()> sessionBusLost)
     : buses_(std::move(buses)), sessionBusLost_(std::move(sessionBusLost)) {
-    if (const GioFunctions* const gio = GioLibraries::installed().functions()) cancellable_ = gio->g_cancellable_new();
     session_ = std::thread([this] { connect(true); });
     system_ = std::thread([this] { connect(false); });
 }
 
 DesktopBusConnector::~DesktopBusConnector() {
-    if (cancellable_) gio().g_cancellable_cancel(cancellable_);
+    {
+        const std::lock_guard lock(lock_);
+        ending_ = true;
+        for (GCancellable* wait : waits_)
+            gio().g_cancellable_cancel(wait);
+    }
     session_.join();
     system_.join();
-    if (cancellable_) gio().g_object_unref(cancellable_);
+    for (GCancellable* wait : waits_)
+        gio().g_object_unref(wait);
+}
+
+void DesktopBusConnector::settleWithin(std::chrono::milliseconds bound) {
+    std::array<std::optional<QDBusConnection>, 2> made;
+    {
+        std::unique_lock lock(lock_);
+        connectionMade_.wait_for(lock, bound, [this] { return made_[0] && made_[1]; });
+        made = made_;
+    }
+    if (made[0]) settle(true, *made[0]);
+    if (made[1]) settle(false, *made[1]);
+}
+
+void DesktopBusConnector::settle(bool session, QDBusConnection connection) {
+    DesktopBus& bus = session ? *buses_.session : *buses_.system;
+    if (bus.isSettled()) return;
+    StartSteps::mark(session ? "session bus settled" : "system bus settled");
+    bus.settle(std::move(connection));
+}
+
+// GIO is opened here, off the main thread.
+GCancellable* DesktopBusConnector::waitToGiveUp() {
+    const GioFunctions* const gio = GioLibraries::installed().functions();
+    const std::lock_guard lock(lock_);
+    if (ending_) return nullptr;
+    return gio ? waits_.emplace_back(gio->g_cancellable_new()) : nullptr;
 }
 
 void DesktopBusConnector::connect(bool session) {
-    if (!awaitAnswer(session ? G_BUS_TYPE_SESSION : G_BUS_TYPE_SYSTEM, cancellable_)) return;
-    if (session) sessionBusAnswered_ = true;
+    GCancellable* const cancellable = waitToGiveUp();
+    if (!awaitAnswer(session ? G_BUS_TYPE_SESSION : G_BUS_TYPE_SYSTEM, cancellable)) return;
     QDBusConnection connection = session ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
     if (session) {
         // The bus library tells its own connection's end as a signal of the local object.
@@ -63,14 +95,13 @@ void DesktopBusConnector::connect(bool session) {
                            QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
                            SLOT(sessionBusDisconnected()));
     }
-    const std::shared_ptr<DesktopBus>& bus = session ? buses_.session : buses_.system;
+    {
+        const std::lock_guard lock(lock_);
+        made_[session ? 0 : 1] = connection;
+        connectionMade_.notify_all();
+    }
     QMetaObject::invokeMethod(
-        this,
-        [bus, connection, session] {
-            StartSteps::mark(session ? "session bus settled" : "system bus settled");
-            bus->settle(connection);
-        },
-        Qt::QueuedConnection);
+        this, [this, session, connection] { settle(session, connection); }, Qt::QueuedConnection);
 }
 
 void DesktopBusConnector::sessionBusDisconnected() {

@@ -1,9 +1,15 @@
 #pragma once
 
-#include <atomic>
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
+#include <QDBusConnection>
 #include <QObject>
 
 #include "platform/dbus/DesktopBus.h"
@@ -30,20 +36,29 @@ public:
     DesktopBusConnector& operator=(const DesktopBusConnector&) = delete;
 
     const DesktopBuses& buses() const { return buses_; }
-    // Whether the session bus has answered, or was found missing: from then on an ask of Qt for it holds no
-    // one for long. Any thread.
-    bool sessionBusAnswered() const { return sessionBusAnswered_; }
+    // Settles now each bus whose connection is made within `bound` (a bus that answers does so within a
+    // millisecond or two of the program's start), so that a start that follows finds them settled; the
+    // others settle when their connection is made.
+    void settleWithin(std::chrono::milliseconds bound);
 
 private Q_SLOTS:
     void sessionBusDisconnected();
 
 private:
     void connect(bool session);
+    // Settles the bus with the connection Qt made, unless it is settled already.
+    void settle(bool session, QDBusConnection connection);
+    // The cancellable of a thread's wait for its bus; none once the end has begun.
+    GCancellable* waitToGiveUp();
 
     DesktopBuses buses_;
     std::function<void()> sessionBusLost_;
-    GCancellable* cancellable_ = nullptr;
-    std::atomic<bool> sessionBusAnswered_ = false;
+    std::mutex lock_;
+    // The connections Qt made, the session bus's and the system bus's.
+    std::array<std::optional<QDBusConnection>, 2> made_;
+    std::condition_variable connectionMade_;
+    bool ending_ = false;
+    std::vector<GCancellable*> waits_;
     std::thread session_;
     std::thread system_;
 };
