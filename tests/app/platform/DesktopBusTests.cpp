@@ -27,9 +27,8 @@ TEST(DesktopBusTest, TellsEachWaiterOnceAsItSettles) {
     EXPECT_FALSE(desktop.connection().isConnected());
 
     std::vector<QString> told;
-    const Subscription waiting = desktop.whenSettled([&](const QDBusConnection& connection) {
-        told.push_back(connection.name());
-    });
+    const Subscription waiting =
+        desktop.whenSettled([&](const QDBusConnection& connection) { told.push_back(connection.name()); });
     Subscription gone = desktop.whenSettled([&](const QDBusConnection&) { told.push_back(QStringLiteral("gone")); });
     gone.reset();
     desktop.settle(bus.connect(QStringLiteral("first")));
@@ -38,9 +37,8 @@ TEST(DesktopBusTest, TellsEachWaiterOnceAsItSettles) {
 
     desktop.settle(bus.connect(QStringLiteral("second")));
     EXPECT_EQ(desktop.connection().name(), QStringLiteral("first"));
-    const Subscription late = desktop.whenSettled([&](const QDBusConnection& connection) {
-        told.push_back(connection.name());
-    });
+    const Subscription late =
+        desktop.whenSettled([&](const QDBusConnection& connection) { told.push_back(connection.name()); });
     EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("first")}));
 
     EXPECT_EQ(DesktopBus::absent()->state(), DesktopBus::State::absent);
