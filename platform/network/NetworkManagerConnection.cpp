@@ -17,6 +17,7 @@ void NetworkManagerConnection::listen(QDBusConnection bus) {
         const std::lock_guard lock(busLock_);
         bus_ = bus;
     }
+    busSettled_.notify_all();
     // Connected with the well-known name, so that Qt lets through only the signals of its current owner.
     listening_ = bus.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
                              QLatin1String(dbusPropertiesInterface), QLatin1String(dbusPropertiesChangedSignal), this,
@@ -25,7 +26,13 @@ void NetworkManagerConnection::listen(QDBusConnection bus) {
 
 QDBusConnection NetworkManagerConnection::bus() const {
     const std::lock_guard lock(busLock_);
-    return bus_;
+    return bus_.value_or(QDBusConnection(QString()));
+}
+
+QDBusConnection NetworkManagerConnection::busBy(std::chrono::steady_clock::time_point deadline) const {
+    std::unique_lock lock(busLock_);
+    busSettled_.wait_until(lock, deadline, [this] { return bus_.has_value(); });
+    return bus_.value_or(QDBusConnection(QString()));
 }
 
 NetworkManagerConnection::~NetworkManagerConnection() {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <QDBusConnection>
 #include <QObject>
@@ -33,6 +36,9 @@ public:
 
     // The bus's connection; one that is not connected until the bus is settled. Any thread.
     QDBusConnection bus() const;
+    // The bus's connection once the bus is settled, waited for until `deadline` at most (a thread that
+    // reads the manager blocking, within the time it gives the manager to answer). Not on the main thread.
+    QDBusConnection busBy(std::chrono::steady_clock::time_point deadline) const;
     // The watch of the manager's name.
     const std::shared_ptr<DBusNameOwnerWatch>& service() const { return service_; }
     // False when the bus would not deliver the manager's property changes; true while it is still waiting.
@@ -53,7 +59,8 @@ private:
 
     std::shared_ptr<DBusNameOwnerWatch> service_;
     mutable std::mutex busLock_;
-    QDBusConnection bus_{QString()};
+    mutable std::condition_variable busSettled_;
+    std::optional<QDBusConnection> bus_;
     std::atomic<bool> listening_ = true;
     ObserverList<void(const QVariantMap&, const QStringList&)> observers_;
     Subscription settled_;

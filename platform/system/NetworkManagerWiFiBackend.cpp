@@ -42,6 +42,8 @@ public:
         return bus.call(message, QDBus::Block, static_cast<int>(std::min<long long>(left, INT_MAX)));
     }
 
+    std::chrono::steady_clock::time_point end() const { return end_; }
+
 private:
     std::chrono::steady_clock::time_point end_;
 };
@@ -145,7 +147,7 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower
     const std::lock_guard lock(operationLock_);
     if (!isActive_) return SystemControlFailure::monitoringUnavailable;
     const AnswerDeadline deadline(answerDeadline_);
-    const QDBusMessage reply = deadline.call(manager_->bus(), QLatin1String(networkManagerPath),
+    const QDBusMessage reply = deadline.call(manager_->busBy(deadline.end()), QLatin1String(networkManagerPath),
                                              dbusPropertiesInterface, "Set",
                                              {QLatin1String(networkManagerInterface), QStringLiteral("WirelessEnabled"),
                                               QVariant::fromValue(QDBusVariant(on))});
@@ -172,7 +174,7 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readLock
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readOnceLocked(
     std::optional<QDBusError>& failure) {
     const AnswerDeadline deadline(answerDeadline_);
-    const QDBusConnection bus = manager_->bus();
+    const QDBusConnection bus = manager_->busBy(deadline.end());
     const QDBusMessage reply = deadline.call(bus, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
                                              {QLatin1String(networkManagerInterface)});
     if (!isReply(reply)) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +44,26 @@ protected:
     // The signals come on the main thread, where the test runs.
     std::vector<SystemControlBackendEvent> events;
 };
+
+// Started on its worker while the system bus still waits, as the program starts its controls, the backend
+// reads the manager once the bus is settled, within the time it gives the manager to answer.
+TEST_F(NetworkManagerWiFiTest, AStartWhileTheBusWaitsReadsTheManagerOnceTheBusIsSettled) {
+    manager->addWiFiDevice("wlan0");
+    const auto waiting = std::make_shared<DesktopBus>();
+    NetworkManagerWiFiBackend late{std::make_shared<NetworkManagerConnection>(waiting), std::chrono::minutes(1)};
+    std::atomic<bool> starting = false;
+    auto first = std::async(std::launch::async, [&] {
+        starting = true;
+        return late.start([](SystemControlBackendEvent) {});
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return starting.load(); }));
+    waiting->settle(bus.connect("late"));
+    ASSERT_EQ(first.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    const auto read = first.get();
+    ASSERT_TRUE(std::holds_alternative<SystemWiFiPowerSnapshot>(read));
+    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(read).power, SystemWiFiPower::on);
+    late.stop();
+}
 
 TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
     manager->addWiFiDevice("wlan0");
