@@ -33,6 +33,7 @@
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
 #include "platform/StartSteps.h"
+#include "platform/accessibility/AccessibilityBridgeBus.h"
 #include "platform/clock/QtWakeScheduler.h"
 #include "platform/clock/TimeZoneVariable.h"
 #include "platform/dbus/DesktopBusConnector.h"
@@ -50,6 +51,12 @@
 #include "platform/x11/X11ScreenColormaps.h"
 
 namespace {
+
+// How long the start waits, at most, for desktop buses that have not answered yet when the event loop is
+// about to start (a bus answers within a millisecond or two of the options' reading): those that answer
+// within it are settled for the start, as if they had been there all along, and a session bus among them is
+// left to Qt's accessibility bridge, which then enables itself only while an assistive technology asks.
+constexpr std::chrono::milliseconds busesBeforeTheLoop{200};
 
 // Without a display the program runs on Qt's offscreen platform, unless a platform was chosen.
 void chooseHeadlessPlatformWhenNeeded() {
@@ -144,11 +151,11 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     }
 
     StartSteps::mark("options read");
-    // A desktop run's buses are connected off the main thread; the session bus going away (with the login
-    // session) ends the program.
+    // A desktop run's buses are connected off the main thread, and its clients follow each once it has
+    // answered; the session bus going away (with the login session) ends the program.
     std::optional<DesktopBusConnector> desktopBuses;
     if (runMode == LaunchOptions::RunMode::desktop) {
-        desktopBuses.emplace([] {
+        desktopBuses.emplace(DesktopBuses::waiting(), [] {
             AppLogger::app().notice(QStringLiteral("session bus connection lost; quitting"));
             QCoreApplication::quit();
         });
@@ -169,55 +176,57 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     // The demo and a scenario run the whole program on the simulated system; the desktop's run plays
     // nothing on it.
     const bool onlySimulated = runMode != LaunchOptions::RunMode::desktop;
-    AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock,
-                         {
-                             .start =
-                                 [&] {
-                                     environment = AppEnvironment::create(
-                                         makeProductionPlatform(system, fileWriter, options.safeMode, onlySimulated),
-                                         productionComponents());
-                                     if (headless) {
-                                         reporter = std::make_unique<HeadlessReporter>(
-                                             environment->store(), std::cout, [](const HUDEvent& event) {
-                                                 return ModulePresentation::accessibilityLabel(event).toStdString();
-                                             });
-                                     }
-                                     userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
-                                     environment->start();
-                                     // The program's icon is for the windows a window manager lists, all made
-                                     // later: set once the island's windows are made and their first frame is
-                                     // queued, it is not rendered for the island's panel (whose empty icon of its
-                                     // own it leaves alone), and its image plugin loads after that frame.
-                                     QTimer::singleShot(0, &application, [] {
-                                         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
-                                     });
-                                     // The built-in demo goes round for as long as the program runs; a scenario file
-                                     // plays once.
-                                     if (demo.valid()) scenario = demo.get();
-                                     if (onlySimulated) {
-                                         player.play(scenario, runMode == LaunchOptions::RunMode::demo);
-                                     }
-                                 },
-                             // The X server may go away while the running system is still being made.
-                             .shutdown =
-                                 [&] {
-                                     player.stop();
-                                     if (environment) {
-                                         environment->shutdown();
-                                     }
-                                 },
-                             // Another copy asked this one to come forward: the island closes, as it
-                             // does before the settings window opens from anywhere, and the window shows.
-                             .reopen =
-                                 [&] {
-                                     if (const auto dispatcher = environment->registry().lookup<ActionDispatcher>()) {
-                                         dispatcher->showSettings(std::nullopt);
-                                     }
-                                 },
-                         },
-                         options.demo           ? AppDelegate::RequestedPlay::demo
-                         : options.scenarioFile ? AppDelegate::RequestedPlay::scenario
-                                                : AppDelegate::RequestedPlay::none);
+    AppDelegate delegate(
+        InstanceProtocol::defaultDirectory(), clock,
+        {
+            .start =
+                [&] {
+                    environment = AppEnvironment::create(
+                        makeProductionPlatform(system, fileWriter, options.safeMode, onlySimulated,
+                                               desktopBuses ? desktopBuses->buses() : DesktopBuses::absent()),
+                        productionComponents());
+                    if (headless) {
+                        reporter = std::make_unique<HeadlessReporter>(
+                            environment->store(), std::cout, [](const HUDEvent& event) {
+                                return ModulePresentation::accessibilityLabel(event).toStdString();
+                            });
+                    }
+                    userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
+                    environment->start();
+                    // The program's icon is for the windows a window manager lists, all made
+                    // later: set once the island's windows are made and their first frame is
+                    // queued, it is not rendered for the island's panel (whose empty icon of its
+                    // own it leaves alone), and its image plugin loads after that frame.
+                    QTimer::singleShot(0, &application, [] {
+                        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
+                    });
+                    // The built-in demo goes round for as long as the program runs; a scenario file
+                    // plays once.
+                    if (demo.valid()) scenario = demo.get();
+                    if (onlySimulated) {
+                        player.play(scenario, runMode == LaunchOptions::RunMode::demo);
+                    }
+                },
+            // The X server may go away while the running system is still being made.
+            .shutdown =
+                [&] {
+                    player.stop();
+                    if (environment) {
+                        environment->shutdown();
+                    }
+                },
+            // Another copy asked this one to come forward: the island closes, as it
+            // does before the settings window opens from anywhere, and the window shows.
+            .reopen =
+                [&] {
+                    if (const auto dispatcher = environment->registry().lookup<ActionDispatcher>()) {
+                        dispatcher->showSettings(std::nullopt);
+                    }
+                },
+        },
+        options.demo           ? AppDelegate::RequestedPlay::demo
+        : options.scenarioFile ? AppDelegate::RequestedPlay::scenario
+                               : AppDelegate::RequestedPlay::none);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // Qt ends the process when the X server goes away; the program ends first, as a quit ends it, and
     // leaves what it would have torn down to the end of the process.
@@ -233,6 +242,12 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     });
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    // The buses that answer as they should are there for the start; Qt's accessibility bridge, which starts
+    // with the event loop, would otherwise wait there for a session bus that has not answered.
+    if (desktopBuses) {
+        desktopBuses->settleWithin(busesBeforeTheLoop);
+        if (!desktopBuses->buses().session->isSettled()) AccessibilityBridgeBus::nameBeforeTheSessionBusAnswers();
+    }
     const int status = QApplication::exec();
     // A copy that never ran (it yielded, stood aside, or was asked to quit before its turn) has nothing to
     // write or take down, and ends at once: as the application goes, Qt's font database asks for the font

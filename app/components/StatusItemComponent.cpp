@@ -4,6 +4,7 @@
 
 #include "app/shell/AppEnvironment.h"
 #include "app/tray/StatusItemController.h"
+#include "platform/ClientSet.h"
 
 namespace nimbrel {
 
@@ -15,7 +16,7 @@ public:
 
     void start() override {
         controller_ = std::make_shared<StatusItemController>(root_.weakReference());
-        controller_->install();
+        controller_->install(root_.clients().context().buses.session);
         root_.registry().provide<StatusItemController>(controller_);
     }
     void shutdown() override {

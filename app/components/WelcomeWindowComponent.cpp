@@ -4,15 +4,15 @@
 #include <optional>
 #include <utility>
 
-#include <QSystemTrayIcon>
-
 #include "app/components/ProvidedComponent.h"
 #include "app/design/AppearanceModel.h"
 #include "app/hotkey/HotKeyService.h"
 #include "app/services/FeedbackSoundService.h"
 #include "app/settings/WelcomeWindowPresenter.h"
 #include "app/shell/ActionTargets.h"
+#include "app/tray/StatusItemController.h"
 #include "core/concurrency/Task.h"
+#include "platform/ClientSet.h"
 
 namespace nimbrel {
 
@@ -70,10 +70,11 @@ ComponentFactory welcomeWindowComponent() {
                 }
             },
             // The key the desktop gave the program, as the tray menu names it.
-            [&registry] {
+            [&registry, &root] {
                 const auto hotKeys = registry.lookup<HotKeyService>();
-                return WelcomeWaysInputs{.hotkey = hotKeys ? hotKeys->current() : std::nullopt,
-                                         .trayAvailable = QSystemTrayIcon::isSystemTrayAvailable()};
+                return WelcomeWaysInputs{
+                    .hotkey = hotKeys ? hotKeys->current() : std::nullopt,
+                    .trayAvailable = StatusItemController::isTrayAvailable(*root.clients().context().buses.session)};
             });
     });
 }

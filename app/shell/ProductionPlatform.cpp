@@ -1,6 +1,7 @@
 #include "app/shell/ProductionPlatform.h"
 
 #include <memory>
+#include <utility>
 
 #include <QCoreApplication>
 
@@ -28,7 +29,7 @@ ProgramLocation programLocation() {
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shared_ptr<BackgroundFileWriter> fileWriter,
-                                              bool safeModeRequested, bool simulatedOnly) {
+                                              bool safeModeRequested, bool simulatedOnly, DesktopBuses buses) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
     const std::shared_ptr<FileSystemClient> files = fileWriter->files();
     // Before any owner reads its file: what earlier versions kept elsewhere comes to its place now.
@@ -52,6 +53,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shar
         .safeModeRequested = safeModeRequested,
         .clients = std::make_shared<ClientSet>(ClientContext{.system = system,
                                                              .simulatedRun = simulatedOnly,
+                                                             .buses = std::move(buses),
                                                              .mainExecutor = mainExecutor,
                                                              .timeSource = timeSource,
                                                              .files = files,

@@ -62,9 +62,18 @@ StatusItemController::~StatusItemController() {
     remove();
 }
 
-void StatusItemController::install() {
+void StatusItemController::install(const std::shared_ptr<DesktopBus>& sessionBus) {
     affinity_.check();
     buildMenu();
+    sessionBusSettled_ = sessionBus->whenSettled([this](const QDBusConnection&) { showItem(); });
+}
+
+bool StatusItemController::isTrayAvailable(const DesktopBus& sessionBus) {
+    if (!sessionBus.isSettled()) return QGuiApplication::platformName() == QStringLiteral("xcb");
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void StatusItemController::showItem() {
     // At login the desktop's tray often starts after the program: on X11 the icon is shown anyway, and Qt
     // docks it once a tray appears. Elsewhere (the offscreen platform of a headless run) no tray comes
     // later, and Qt's watch for one cannot be made there.
@@ -93,6 +102,7 @@ void StatusItemController::install() {
 
 void StatusItemController::remove() {
     affinity_.check();
+    sessionBusSettled_.reset();
     if (trayIcon_) {
         trayIcon_->hide();
         trayIcon_.reset();

@@ -39,7 +39,8 @@ void BM_PropertiesChangedFlood(benchmark::State& state) {
         state.SkipWithError("the test-side service could not take its name");
         return;
     }
-    const auto client = std::make_shared<BluezBluetoothClient>(bus.connect(QStringLiteral("client")));
+    const auto client =
+        std::make_shared<BluezBluetoothClient>(DesktopBus::settledOn(bus.connect(QStringLiteral("client"))));
     const auto main = std::make_shared<ManualExecutor>();
     ManualTimeSource clock;
     const auto source =

@@ -216,8 +216,8 @@ int readLongRepeatingEvent(EdsTestStore& store) {
     const double factoryBefore = factorySeconds(store, factory);
     const double selfBefore = selfSeconds();
     const auto started = std::chrono::steady_clock::now();
-    auto client = std::make_shared<EdsCalendarStoreClient>(
-        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+    auto client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<EdsCalendarStoreConnection>(
+        std::make_shared<QtMainExecutor>(), DesktopBus::settledOn(QDBusConnection::sessionBus())));
     const testing_support::EdsCalendarRun reading(client, "Ticking");
     const EdsCalendarSnapshot& held = client->connection()->calendars();
     if (!turnUntil(
@@ -433,8 +433,8 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
     HoldProbe probe;
     const auto started = std::chrono::steady_clock::now();
 
-    auto client = std::make_shared<EdsCalendarStoreClient>(
-        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+    auto client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<EdsCalendarStoreConnection>(
+        std::make_shared<QtMainExecutor>(), DesktopBus::settledOn(QDBusConnection::sessionBus())));
     testing_support::EdsCalendarRun reading(client, "Large");
     auto watch = std::make_unique<ProgramWatch>(*client, reading);
     const EdsCalendarSnapshot& held = client->connection()->calendars();

@@ -54,7 +54,7 @@ std::optional<RGBAColor> portalAccent(const QVariant& value) {
 
 }  // namespace
 
-DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, SettingOpener openSetting)
+DesktopSystemAppearance::DesktopSystemAppearance(std::shared_ptr<DesktopBus> sessionBus, SettingOpener openSetting)
     : bus_(std::move(sessionBus)),
       openSetting_(std::move(openSetting)),
       portalOwner_(bus_, QString::fromLatin1(portalService)),
@@ -66,16 +66,18 @@ DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, Set
           portal_ = {};
           portalAnswered(false);
       })) {
-    // Taken as a whole message: a slot of typed arguments with a variant among them is not matched to the
-    // signal until QtDBus has met the variant type elsewhere.
-    bus_.connect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
-                 QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
-    portalRead_.readNow();
+    settled_ = bus_->whenSettled([this](QDBusConnection connection) {
+        // Taken as a whole message: a slot of typed arguments with a variant among them is not matched to the
+        // signal until QtDBus has met the variant type elsewhere.
+        connection.connect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
+                           QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
+        portalRead_.readNow();
+    });
 }
 
 DesktopSystemAppearance::~DesktopSystemAppearance() {
-    bus_.disconnect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
-                    QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
+    bus_->connection().disconnect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
+                                  QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
 }
 
 AccessibilityDisplayOptions DesktopSystemAppearance::accessibilityDisplayOptions() const {
@@ -112,7 +114,7 @@ void DesktopSystemAppearance::readPortal() {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(portalService), portalObjectPath,
                                                        portalSettingsInterface, QStringLiteral("ReadAll"));
     call << QStringList{portalAppearanceGroup, portalInterfaceGroup, portalAccessibilityGroup};
-    portalRead_.send(bus_, call, [this](const QDBusMessage& reply) {
+    portalRead_.send(bus_->connection(), call, [this](const QDBusMessage& reply) {
         if (reply.signature() != QStringLiteral("a{sa{sv}}")) {
             portalAnswered(false);
             return;

@@ -21,7 +21,8 @@ namespace nimbrel {
 
 // The desktop's display options as the desktop says them, followed as they change:
 // - through the desktop portal's Settings ("org.freedesktop.portal.Settings" of
-//   "org.freedesktop.portal.Desktop"), read whole when this is made and whenever the portal (re)appears
+//   "org.freedesktop.portal.Desktop"), read whole once the session bus is settled (when this is made, on
+//   a bus settled already) and whenever the portal (re)appears
 //   (a read that fails, or has no answer within 2 s, tried again while the portal's name has an owner,
 //   DBusReadRetry, and a late answer still taken), and followed through its SettingChanged signal:
 //   "enable-animations" of "org.gnome.desktop.interface" (off: Reduce Motion), "contrast" of
@@ -44,7 +45,7 @@ public:
     using SettingOpener = std::function<std::unique_ptr<GSettingsBooleanKey>(const char* schema, const char* key,
                                                                              std::function<void()> changed)>;
 
-    explicit DesktopSystemAppearance(QDBusConnection sessionBus,
+    explicit DesktopSystemAppearance(std::shared_ptr<DesktopBus> sessionBus,
                                      SettingOpener openSetting = &GSettingsBooleanKey::open);
     ~DesktopSystemAppearance() override;
 
@@ -76,7 +77,7 @@ private:
     void openSettingsIfNeeded();
     void tellIfChanged();
 
-    QDBusConnection bus_;
+    std::shared_ptr<DesktopBus> bus_;
     SettingOpener openSetting_;
     DBusNameOwnerWatch portalOwner_;
     PortalValues portal_;
@@ -89,6 +90,7 @@ private:
     ObserverList<void()> observers_;
     DBusReadRetry portalRead_;
     Subscription portalOwnerChanges_;
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include <QDBusConnection>
-
 #include "platform/ClientSet.h"
 #include "platform/appearance/DesktopSystemAppearance.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
@@ -16,7 +14,7 @@ namespace nimbrel {
 ClientChoice<SystemAppearanceClient> ClientChooser<SystemAppearanceClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
-        auto desktop = std::make_shared<DesktopSystemAppearance>(QDBusConnection::sessionBus());
+        auto desktop = std::make_shared<DesktopSystemAppearance>(context.buses.session);
         std::function<std::string()> name = [desktop] { return desktop->backendName(); };
         return {std::move(desktop), std::move(name)};
     }

@@ -16,10 +16,10 @@ ClientChoice<BluetoothClient> ClientChooser<BluetoothClient>::choose(ClientSet& 
     if (context.simulatedRun) {
         return {std::make_shared<SimulatedBluetoothClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return onDesktop(QDBusConnection::systemBus());
+    return onDesktop(context.buses.system);
 }
 
-ClientChoice<BluetoothClient> ClientChooser<BluetoothClient>::onDesktop(const QDBusConnection& systemBus) {
+ClientChoice<BluetoothClient> ClientChooser<BluetoothClient>::onDesktop(const std::shared_ptr<DesktopBus>& systemBus) {
     auto client = std::make_shared<BluezBluetoothClient>(systemBus);
     auto name = presenceBackendName(client->service(), "BlueZ");
     return {std::move(client), std::move(name)};

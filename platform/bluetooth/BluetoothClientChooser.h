@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
-
-#include <QDBusConnection>
 
 #include "platform/ClientChooser.h"
 #include "platform/bluetooth/BluetoothClient.h"
+#include "platform/dbus/DesktopBus.h"
 
 namespace nimbrel {
 
@@ -17,7 +17,7 @@ struct ClientChooser<BluetoothClient> {
     static constexpr std::string_view facility = "bluetooth";
     static ClientChoice<BluetoothClient> choose(ClientSet& clients);
     // The choice of a run on the desktop, on the bus given (the program's own in `choose`).
-    static ClientChoice<BluetoothClient> onDesktop(const QDBusConnection& systemBus);
+    static ClientChoice<BluetoothClient> onDesktop(const std::shared_ptr<DesktopBus>& systemBus);
 };
 
 }  // namespace nimbrel

@@ -63,7 +63,7 @@ std::int64_t accessAfterRefusal(const QString& errorName) {
 
 }  // namespace
 
-BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
+BluezBluetoothClient::BluezBluetoothClient(std::shared_ptr<DesktopBus> bus)
     : bus_(std::move(bus)),
       service_(std::make_shared<DBusNameOwnerWatch>(bus_, QLatin1String(serviceName))),
       access_(BluetoothAccessRaw::notDetermined),
@@ -71,24 +71,27 @@ BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
           *service_, [this] { readManagedObjects(); }, [this](const QDBusError& error) { readFailed(error); },
           objectsReadSchedule),
       ownerChanges_(service_->addOwnerObserver([this](bool owned) { ownerChanged(owned); })) {
-    signalsConnected_ = connectSignals();
-    read_.readNow();
+    settled_ = bus_->whenSettled([this](const QDBusConnection&) {
+        signalsConnected_ = connectSignals();
+        read_.readNow();
+    });
 }
 
 BluezBluetoothClient::~BluezBluetoothClient() = default;
 
 bool BluezBluetoothClient::connectSignals() {
     const QString name = QLatin1String(serviceName);
-    bool connected = bus_.isConnected();
-    connected = bus_.connect(name, QStringLiteral("/"), QLatin1String(objectManagerInterface),
-                             QStringLiteral("InterfacesAdded"), this, SLOT(interfacesAdded(QDBusMessage))) &&
+    QDBusConnection bus = bus_->connection();
+    bool connected = bus.isConnected();
+    connected = bus.connect(name, QStringLiteral("/"), QLatin1String(objectManagerInterface),
+                            QStringLiteral("InterfacesAdded"), this, SLOT(interfacesAdded(QDBusMessage))) &&
                 connected;
-    connected = bus_.connect(name, QStringLiteral("/"), QLatin1String(objectManagerInterface),
-                             QStringLiteral("InterfacesRemoved"), this, SLOT(interfacesRemoved(QDBusMessage))) &&
+    connected = bus.connect(name, QStringLiteral("/"), QLatin1String(objectManagerInterface),
+                            QStringLiteral("InterfacesRemoved"), this, SLOT(interfacesRemoved(QDBusMessage))) &&
                 connected;
     // Every object of the service: adapters, devices and their batteries.
-    connected = bus_.connect(name, QString(), QLatin1String(dbusPropertiesInterface),
-                             QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage))) &&
+    connected = bus.connect(name, QString(), QLatin1String(dbusPropertiesInterface),
+                            QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage))) &&
                 connected;
     return connected;
 }
@@ -99,7 +102,7 @@ void BluezBluetoothClient::readManagedObjects() {
                                                        QStringLiteral("GetManagedObjects"));
     // The service is started by the system when an adapter is plugged in, never by this client.
     call.setAutoStartService(false);
-    read_.send(bus_, call, [this](const QDBusMessage& reply) { managedObjectsRead(reply); });
+    read_.send(bus_->connection(), call, [this](const QDBusMessage& reply) { managedObjectsRead(reply); });
 }
 
 void BluezBluetoothClient::managedObjectsRead(const QDBusMessage& reply) {
@@ -337,7 +340,8 @@ std::optional<BluetoothBatteryLevels> BluezBluetoothClient::battery(const std::s
 }
 
 std::optional<Subscription> BluezBluetoothClient::observeConnections(ConnectionObserver observer) {
-    if (!signalsConnected_) {
+    // On a bus still waiting, the signals are connected once it is settled.
+    if (bus_->isSettled() && !signalsConnected_) {
         signalsConnected_ = connectSignals();
         if (!signalsConnected_) {
             return std::nullopt;

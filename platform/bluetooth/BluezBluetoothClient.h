@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>
@@ -27,7 +26,8 @@ namespace nimbrel {
 // from a serial of this client when it appears. The service is followed by its name's owner as it comes
 // (when an adapter is plugged in), goes and comes back, never started: each appearance reads everything
 // afresh, as a baseline. A read that fails (other than by a refusal) or has no answer within 5 s is tried
-// again while the name has an owner (DBusReadRetry), and a late answer is still taken. Main thread only.
+// again while the name has an owner (DBusReadRetry), and a late answer is still taken. On a bus still
+// waiting, the service is followed and read from the moment the bus is settled. Main thread only.
 class BluezBluetoothClient final : public QObject, public BluetoothClient {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ public:
     // Far above any computer's Bluetooth devices: what a peer adds beyond is ignored.
     static constexpr std::size_t maximumDevices = 512;
 
-    explicit BluezBluetoothClient(QDBusConnection bus);
+    explicit BluezBluetoothClient(std::shared_ptr<DesktopBus> bus);
     ~BluezBluetoothClient() override;
 
     bool hostControllerAvailable() const override;
@@ -75,7 +75,7 @@ private:
     void setBattery(DeviceObject& object, std::optional<int> level, bool tell);
     void tellStateIfChanged(bool hostBefore, std::int64_t accessBefore);
 
-    QDBusConnection bus_;
+    std::shared_ptr<DesktopBus> bus_;
     std::shared_ptr<DBusNameOwnerWatch> service_;
     bool signalsConnected_ = false;
     std::int64_t access_;
@@ -87,6 +87,7 @@ private:
     ObserverList<void()> states_;
     DBusReadRetry read_;
     Subscription ownerChanges_;
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

@@ -35,11 +35,10 @@ QStringList environmentFolders(const char* variable, const QString& fallback) {
 
 }  // namespace
 
-DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name, Startable startable,
+DBusNameOwnerWatch::DBusNameOwnerWatch(std::shared_ptr<DesktopBus> bus, const QString& name, Startable startable,
                                        std::vector<std::filesystem::path> serviceFolders)
     : bus_(std::move(bus)),
       name_(name),
-      watcher_(new QDBusServiceWatcher(name, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
       startableAnswered_(startable == Startable::ignored),
       // A question that fails counts as answered: the name has no owner, or the last word on whether the
       // bus can start it stands (none at first); it is asked again all the same. One that is only late
@@ -58,6 +57,14 @@ DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name,
                              telling([&] { startableAnswered_ = true; });
                          },
                          busQuestionSchedule) {
+    settled_ = bus_->whenSettled([this, startable, folders = std::move(serviceFolders)](QDBusConnection connection) {
+        follow(std::move(connection), startable, folders);
+    });
+}
+
+void DBusNameOwnerWatch::follow(QDBusConnection bus, Startable startable,
+                                const std::vector<std::filesystem::path>& folders) {
+    watcher_ = new QDBusServiceWatcher(name_, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     // An owner change answers the question: an answer asked before it is out of date.
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
@@ -73,7 +80,7 @@ DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name,
             startableQuestion_.readNow();
             if (std::exchange(reaskAgain_, false)) reask_.start(secondReask - firstReask);
         });
-        followServiceFolders(serviceFolders);
+        followServiceFolders(folders);
         startableQuestion_.readNow();
     }
 }
@@ -132,14 +139,14 @@ void DBusNameOwnerWatch::ownerAnswered() {
 void DBusNameOwnerWatch::askOwner() {
     QDBusMessage call = busCall("NameHasOwner");
     call << name_;
-    ownerQuestion_.send(bus_, call, [this](const QDBusMessage& reply) {
+    ownerQuestion_.send(bus_->connection(), call, [this](const QDBusMessage& reply) {
         telling([&] { owned_ = reply.signature() == QLatin1String("b") && reply.arguments().constFirst().toBool(); });
         ownerAnswered();
     });
 }
 
 void DBusNameOwnerWatch::askStartable() {
-    startableQuestion_.send(bus_, busCall("ListActivatableNames"), [this](const QDBusMessage& reply) {
+    startableQuestion_.send(bus_->connection(), busCall("ListActivatableNames"), [this](const QDBusMessage& reply) {
         telling([&] {
             startable_ = reply.signature() == QLatin1String("as") &&
                          reply.arguments().constFirst().toStringList().contains(name_);

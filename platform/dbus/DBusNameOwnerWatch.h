@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/Subscription.h"
 #include "platform/dbus/DBusReadRetry.h"
+#include "platform/dbus/DesktopBus.h"
 
 class QDBusServiceWatcher;
 class QFileSystemWatcher;
@@ -22,9 +22,9 @@ namespace nimbrel {
 
 // Whether a service is there on a bus: its name has an owner, or, where the watch is told to count it,
 // the bus can start it. Every client of a followed service, its chooser's report and its reads
-// (DBusReadRetry) learn it here. The bus is asked once without waiting (the answers come on the main
-// loop), then the name's owner changes are followed; nothing is started. A question the bus fails to
-// answer, or has not answered within 5 s, is asked again (DBusReadRetry); a failure answers it, lateness
+// (DBusReadRetry) learn it here. Once the bus is settled (DesktopBus), it is asked once without waiting
+// (the answers come on the main loop), then the name's owner changes are followed; nothing is started. A question the
+// bus fails to answer, or has not answered within 5 s, is asked again (DBusReadRetry); a failure answers it, lateness
 // does not (a late answer is taken when it comes). Until the first answers the service counts as not
 // there. The bus tells no one when a name becomes one it can start: where the folders of the bus's service
 // files are given, a change in one of them (a package installed) has the bus asked again, half a second
@@ -38,12 +38,13 @@ public:
     // demand), or only an owner does.
     enum class Startable { ignored, counted };
 
-    // Follows `name` on `bus`; where startable names count, also the folders of `serviceFolders` that
-    // exist now (as the bus itself does).
-    DBusNameOwnerWatch(QDBusConnection bus, const QString& name, Startable startable = Startable::ignored,
+    // Follows `name` on `bus` once the bus is settled; where startable names count, also the folders of
+    // `serviceFolders` that exist then (as the bus itself does).
+    DBusNameOwnerWatch(std::shared_ptr<DesktopBus> bus, const QString& name, Startable startable = Startable::ignored,
                        std::vector<std::filesystem::path> serviceFolders = {});
 
     const QString& name() const { return name_; }
+    const std::shared_ptr<DesktopBus>& bus() const { return bus_; }
     // Whether the name has an owner now, as far as the answers and owner changes heard so far tell.
     bool hasOwner() const { return owned_; }
     // Whether the service is there: the name has an owner, or the bus can start it where that counts.
@@ -69,6 +70,7 @@ public:
     static std::vector<std::filesystem::path> sessionServiceFolders();
 
 private:
+    void follow(QDBusConnection bus, Startable startable, const std::vector<std::filesystem::path>& folders);
     void askOwner();
     void askStartable();
     void ownerAnswered();
@@ -77,9 +79,10 @@ private:
     template <typename Change>
     void telling(const Change& change);
 
-    QDBusConnection bus_;
+    std::shared_ptr<DesktopBus> bus_;
     QString name_;
-    QDBusServiceWatcher* watcher_;
+    // Made once the bus is settled.
+    QDBusServiceWatcher* watcher_ = nullptr;
     QFileSystemWatcher* serviceFiles_ = nullptr;
     // The next question after a change of the service folders, and whether a second one follows it.
     QTimer reask_;
@@ -93,6 +96,7 @@ private:
     ObserverList<void()> presenceObservers_;
     DBusReadRetry ownerQuestion_;
     DBusReadRetry startableQuestion_;
+    Subscription settled_;
 };
 
 // The backend name in the diagnostics report of a facility served by the service that `service` watches:

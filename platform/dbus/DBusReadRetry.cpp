@@ -7,6 +7,7 @@
 
 #include "platform/dbus/DBusAsyncCall.h"
 #include "platform/dbus/DBusNameOwnerWatch.h"
+#include "platform/dbus/DesktopBus.h"
 
 namespace nimbrel {
 
@@ -45,6 +46,7 @@ DBusReadRetry::DBusReadRetry(std::function<void()> read, Failed failed, Schedule
 DBusReadRetry::DBusReadRetry(DBusNameOwnerWatch& service, std::function<void()> read, Failed failed, Schedule schedule,
                              QStringList finalErrors, OnNewOwner onNewOwner)
     : DBusReadRetry(std::move(read), std::move(failed), schedule, std::move(finalErrors)) {
+    bus_ = service.bus();
     ownerChanges_ = service.addOwnerObserver([this, onNewOwner](bool owned) {
         if (owned && onNewOwner == OnNewOwner::readAfresh) {
             readAfresh();
@@ -119,16 +121,21 @@ void DBusReadRetry::retry() {
         if (sent_ != before || timer_.isActive()) return;
     }
     delay_ = std::min(delay_ * 2, schedule_.longest);
-    read_();
+    read();
 }
 
 void DBusReadRetry::readNow() {
     restartBackoff();
-    read_();
+    read();
 }
 
 void DBusReadRetry::readAfresh() {
     forget();
+    read();
+}
+
+void DBusReadRetry::read() {
+    if (bus_ && !bus_->isSettled()) return;
     read_();
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -16,6 +17,7 @@
 namespace nimbrel {
 
 class DBusNameOwnerWatch;
+class DesktopBus;
 
 // How a client reads a followed D-Bus service, tried again while the service's name has an owner: a read
 // that fails, or that is late (no answer within the current delay), is sent again after a back-off, the
@@ -27,7 +29,8 @@ class DBusNameOwnerWatch;
 //
 // Made on the watch of the service's name, it follows the name's owner itself: a new owner has it read
 // afresh (`readAfresh`), or, where the client reads only once something else was read, forget the reads
-// under way; the owner leaving has it forget them (`forget`). The watch outlives it.
+// under way; the owner leaving has it forget them (`forget`). Until the watch's bus is settled
+// (DesktopBus) it reads nothing: the client reads once the bus is settled. The watch outlives it.
 //
 // `read` (given when this is made) sends a read: it builds the call and hands it to `send`. A client that
 // reads by other means (a blocking read on a worker) tells each read's outcome instead
@@ -76,6 +79,8 @@ public:
     bool isRetrying() const { return timer_.isActive(); }
 
 private:
+    // Has the client read, unless its bus is still waiting.
+    void read();
     // Whether `error` ends the retries.
     bool isFinal(const QDBusError& error) const;
     void answer(std::uint64_t read, const QDBusMessage& reply, const Answered& answered);
@@ -84,6 +89,8 @@ private:
     void restartBackoff();
 
     std::function<void()> read_;
+    // The bus of the followed name's watch; none for the watch's own questions.
+    std::shared_ptr<DesktopBus> bus_;
     Failed failed_;
     Schedule schedule_;
     QStringList finalErrors_;

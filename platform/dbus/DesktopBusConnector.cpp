@@ -5,21 +5,103 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include "platform/StartSteps.h"
+#include "platform/gio/GioLibraries.h"
+
 namespace nimbrel {
 
-DesktopBusConnector::DesktopBusConnector(std::function<void()> sessionBusLost)
-    : sessionBusLost_(std::move(sessionBusLost)) {
-    thread_ = std::thread([this] {
-        // The bus library tells its own connection's end as a signal of the local object.
-        QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
-                                              QStringLiteral("org.freedesktop.DBus.Local"),
-                                              QStringLiteral("Disconnected"), this, SLOT(sessionBusDisconnected()));
-        QDBusConnection::systemBus();
-    });
+namespace {
+
+// Waits until the bus of `type` answers a connection of GIO's own, or is found missing (no address, refused);
+// false when the wait was given up, or the end came before it began. Without GIO, Qt is asked at once.
+bool awaitAnswer(GBusType type, GCancellable* cancellable) {
+    const GioFunctions* const gio = GioLibraries::installed().functions();
+    if (!gio) return true;
+    if (!cancellable) return false;
+    GError* error = nullptr;
+    gchar* const address = gio->g_dbus_address_get_for_bus_sync(type, cancellable, &error);
+    GDBusConnection* connection =
+        address ? gio->g_dbus_connection_new_for_address_sync(address, G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT,
+                                                              nullptr, cancellable, &error)
+                : nullptr;
+    g_free(address);
+    // The bus's Hello is asked here rather than by the connection's making, where it could not be given up.
+    GVariant* const hello =
+        connection ? gio->g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "Hello", nullptr, G_VARIANT_TYPE("(s)"),
+                                                      G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancellable, &error)
+                   : nullptr;
+    if (hello) g_variant_unref(hello);
+    if (connection) gio->g_object_unref(connection);
+    const bool givenUp = error && g_error_matches(error, gio->g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    if (error) g_error_free(error);
+    return !givenUp;
+}
+
+}  // namespace
+
+DesktopBusConnector::DesktopBusConnector(DesktopBuses buses, std::function<void()> sessionBusLost)
+    : buses_(std::move(buses)), sessionBusLost_(std::move(sessionBusLost)) {
+    session_ = std::thread([this] { connect(true); });
+    system_ = std::thread([this] { connect(false); });
 }
 
 DesktopBusConnector::~DesktopBusConnector() {
-    thread_.join();
+    {
+        const std::lock_guard lock(lock_);
+        ending_ = true;
+        for (GCancellable* wait : waits_)
+            gio().g_cancellable_cancel(wait);
+    }
+    session_.join();
+    system_.join();
+    for (GCancellable* wait : waits_)
+        gio().g_object_unref(wait);
+}
+
+void DesktopBusConnector::settleWithin(std::chrono::milliseconds bound) {
+    std::array<std::optional<QDBusConnection>, 2> made;
+    {
+        std::unique_lock lock(lock_);
+        connectionMade_.wait_for(lock, bound, [this] { return made_[0] && made_[1]; });
+        made = made_;
+    }
+    if (made[0]) settle(true, *made[0]);
+    if (made[1]) settle(false, *made[1]);
+}
+
+void DesktopBusConnector::settle(bool session, QDBusConnection connection) {
+    DesktopBus& bus = session ? *buses_.session : *buses_.system;
+    if (bus.isSettled()) return;
+    StartSteps::mark(session ? "session bus settled" : "system bus settled");
+    bus.settle(std::move(connection));
+}
+
+// GIO is opened here, off the main thread.
+GCancellable* DesktopBusConnector::waitToGiveUp() {
+    const GioFunctions* const gio = GioLibraries::installed().functions();
+    const std::lock_guard lock(lock_);
+    if (ending_) return nullptr;
+    return gio ? waits_.emplace_back(gio->g_cancellable_new()) : nullptr;
+}
+
+void DesktopBusConnector::connect(bool session) {
+    GCancellable* const cancellable = waitToGiveUp();
+    if (!awaitAnswer(session ? G_BUS_TYPE_SESSION : G_BUS_TYPE_SYSTEM, cancellable)) return;
+    QDBusConnection connection = session ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
+    if (session) {
+        // The bus library tells its own connection's end as a signal of the local object.
+        connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                           QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+                           SLOT(sessionBusDisconnected()));
+    }
+    {
+        const std::lock_guard lock(lock_);
+        made_[session ? 0 : 1] = connection;
+        connectionMade_.notify_all();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, session, connection] { settle(session, connection); }, Qt::QueuedConnection);
 }
 
 void DesktopBusConnector::sessionBusDisconnected() {

@@ -18,8 +18,8 @@ ClientChoice<CalendarStoreClient> ClientChooser<CalendarStoreClient>::choose(Cli
             std::make_shared<SimulatedCalendarStoreClient>(context.system, context.mainExecutor, *context.timeSource),
             "simulated"};
     }
-    auto store =
-        std::make_shared<EdsCalendarStoreClient>(std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor));
+    auto store = std::make_shared<EdsCalendarStoreClient>(
+        std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor, context.buses.session));
     std::function<std::string()> name = [store] {
         return store->isAvailable() ? std::string("Evolution Data Server") : std::string("unavailable");
     };

@@ -28,11 +28,12 @@ std::function<void(Snapshot)> EdsCalendarStoreConnection::deliverer(
     };
 }
 
-EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor, Libraries libraries)
+EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor,
+                                                       std::shared_ptr<DesktopBus> sessionBus, Libraries libraries)
     : mainExecutor_(std::move(mainExecutor)),
       libraries_(std::move(libraries)),
       registry_(std::make_unique<DBusNameOwnerWatch>(
-          QDBusConnection::sessionBus(), QLatin1String(EdsRegistryClient::registryBusName),
+          std::move(sessionBus), QLatin1String(EdsRegistryClient::registryBusName),
           DBusNameOwnerWatch::Startable::counted, DBusNameOwnerWatch::sessionServiceFolders())),
       registryChanges_(registry_->addPresenceObserver([this] { follow(); })) {}
 

@@ -19,8 +19,8 @@ namespace nimbrel {
 
 // The program's one connection to the desktop's calendar store, shared by the clients of its calendars
 // and of its task lists. It follows whether the store is offered on the session bus (its source
-// registry's name has an owner, or the bus can start it: a `DBusNameOwnerWatch` on Qt's session bus,
-// with the bus's service folders) and opens once the store is offered and a client needs it (`open`):
+// registry's name has an owner, or the bus can start it: a `DBusNameOwnerWatch` on the session bus once
+// it is settled, with the bus's service folders) and opens once the store is offered and a client needs it (`open`):
 // then it starts a GLib thread of its own, where it opens the store's client libraries and starts the
 // session, which follows the store from there on. Nothing of the store is mapped, started or asked before
 // (a switched-off source starts nothing). On the main thread it keeps the last snapshot of each side, whose
@@ -37,8 +37,8 @@ public:
     static constexpr const char* absentDetail = "no calendar store on this desktop";
     static constexpr const char* librariesMissingDetail = "the calendar store's libraries could not be opened";
 
-    explicit EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor,
-                                        Libraries libraries = &EdsLibraries::installed);
+    EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor, std::shared_ptr<DesktopBus> sessionBus,
+                               Libraries libraries = &EdsLibraries::installed);
     // Ends the session on its thread, then the thread.
     ~EdsCalendarStoreConnection();
     EdsCalendarStoreConnection(const EdsCalendarStoreConnection&) = delete;

@@ -17,7 +17,8 @@ ClientChoice<TaskListStoreClient> ClientChooser<TaskListStoreClient>::choose(Cli
     if (context.simulatedRun) return {nullptr, "simulated"};
     const auto calendars = std::dynamic_pointer_cast<EdsCalendarStoreClient>(clients.obtain<CalendarStoreClient>());
     auto tasks = std::make_shared<EdsTaskListStoreClient>(
-        calendars ? calendars->connection() : std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor));
+        calendars ? calendars->connection()
+                  : std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor, context.buses.session));
     std::function<std::string()> name = [tasks] {
         return tasks->isAvailable() ? std::string("Evolution Data Server") : std::string("unavailable");
     };

@@ -38,7 +38,7 @@ QDBusMessage getInhibitedCall() {
 
 }  // namespace
 
-DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
+DBusFocusStatusClient::DBusFocusStatusClient(std::shared_ptr<DesktopBus> bus)
     : bus_(std::move(bus)),
       server_(bus_, QString::fromLatin1(serviceName)),
       read_(
@@ -49,15 +49,18 @@ DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
           ++owners_;
           setInhibited(std::nullopt);
       })) {
-    bus_.connect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
-                 QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    read_.readNow();
+    settled_ = bus_->whenSettled([this](QDBusConnection connection) {
+        connection.connect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
+                           QStringLiteral("PropertiesChanged"), this,
+                           SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+        read_.readNow();
+    });
 }
 
 DBusFocusStatusClient::~DBusFocusStatusClient() {
-    bus_.disconnect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
-                    QStringLiteral("PropertiesChanged"), this,
-                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus_->connection().disconnect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
+                                  QStringLiteral("PropertiesChanged"), this,
+                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
 }
 
 void DBusFocusStatusClient::requestAuthorization(std::function<void()> answered) {
@@ -90,7 +93,7 @@ void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QV
 }
 
 void DBusFocusStatusClient::refresh() {
-    read_.send(bus_, getInhibitedCall(), [this](const QDBusMessage& reply) {
+    read_.send(bus_->connection(), getInhibitedCall(), [this](const QDBusMessage& reply) {
         setInhibited(reply.signature() == QLatin1String("v")
                          ? inhibitedValue(reply.arguments().constFirst().value<QDBusVariant>().variant())
                          : std::nullopt);

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,7 +19,8 @@ namespace nimbrel {
 // The desktop's do-not-disturb state as the session's notification server shows it on D-Bus: the
 // boolean property "Inhibited" of "org.freedesktop.Notifications" at "/org/freedesktop/Notifications".
 // No permission is needed, so the status is always authorized. The value is asked for without blocking
-// when this is made and whenever the server (re)appears, without starting a server that is not running,
+// once the bus is settled (at once on a bus settled already) and whenever the server (re)appears, without
+// starting a server that is not running,
 // and followed through PropertiesChanged; until an answer comes, while the server is gone, or when it
 // has no such property, there is no value. A read that fails otherwise, or has no answer within 2 s, is
 // tried again while the server's name has an owner (DBusReadRetry), and a late answer is still taken.
@@ -32,7 +32,7 @@ class DBusFocusStatusClient final : public QObject, public FocusStatusClient {
 public:
     static constexpr const char* serviceName = "org.freedesktop.Notifications";
 
-    explicit DBusFocusStatusClient(QDBusConnection bus);
+    explicit DBusFocusStatusClient(std::shared_ptr<DesktopBus> bus);
     ~DBusFocusStatusClient() override;
 
     Authorization authorization() const override { return Authorization::authorized; }
@@ -48,7 +48,7 @@ private:
     void refresh();
     void setInhibited(std::optional<bool> inhibited);
 
-    QDBusConnection bus_;
+    std::shared_ptr<DesktopBus> bus_;
     DBusNameOwnerWatch server_;
     std::optional<bool> inhibited_;
     // Counts the changes of the server's owner.
@@ -56,6 +56,7 @@ private:
     ObserverList<void()> observers_;
     DBusReadRetry read_;
     Subscription ownerChanges_;
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

@@ -6,7 +6,8 @@
 
 namespace nimbrel {
 
-DesktopFocusStatusClient::DesktopFocusStatusClient(QDBusConnection sessionBus, BannerSettingOpener openBannerSetting)
+DesktopFocusStatusClient::DesktopFocusStatusClient(std::shared_ptr<DesktopBus> sessionBus,
+                                                   BannerSettingOpener openBannerSetting)
     : server_(std::move(sessionBus)), openBannerSetting_(std::move(openBannerSetting)) {
     serverObservation_ = server_.addChangeObserver([this] {
         openBannerSettingIfNeeded();

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <QDBusConnection>
-
 #include "core/concurrency/ObserverList.h"
 #include "platform/focus/DBusFocusStatusClient.h"
 #include "platform/focus/FocusStatusClient.h"
@@ -27,7 +25,7 @@ public:
     // `openBannerSetting` opens the desktop's setting with its change handler, or gives none.
     using BannerSettingOpener = std::function<std::unique_ptr<GSettingsBooleanKey>(std::function<void()> changed)>;
 
-    DesktopFocusStatusClient(QDBusConnection sessionBus, BannerSettingOpener openBannerSetting);
+    DesktopFocusStatusClient(std::shared_ptr<DesktopBus> sessionBus, BannerSettingOpener openBannerSetting);
 
     // The opener of the desktop's setting for the desktops named by XDG_CURRENT_DESKTOP (a colon-separated
     // list): GIO's "show-banners" where GNOME is among them, whose setting it is; elsewhere one that gives

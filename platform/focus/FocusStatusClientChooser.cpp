@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include <QDBusConnection>
 #include <QtGlobal>
 
 #include "platform/ClientSet.h"
@@ -18,7 +17,7 @@ ClientChoice<FocusStatusClient> ClientChooser<FocusStatusClient>::choose(ClientS
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
         auto desktop = std::make_shared<DesktopFocusStatusClient>(
-            QDBusConnection::sessionBus(),
+            context.buses.session,
             DesktopFocusStatusClient::bannerSettingOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString()));
         std::function<std::string()> name = [desktop] { return desktop->backendName(); };
         return {std::move(desktop), std::move(name)};

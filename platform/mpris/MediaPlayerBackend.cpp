@@ -9,12 +9,12 @@ namespace nimbrel {
 
 MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource& time,
                                             std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
-                                            std::optional<QDBusConnection> bus) {
+                                            std::shared_ptr<DesktopBus> bus) {
     if (!simulatedRun) {
-        QDBusConnection connection = bus ? *bus : QDBusConnection::sessionBus();
-        const char* const name = connection.isConnected() ? MediaPlayerBackend::sessionBusName
-                                                          : MediaPlayerBackend::unavailableName;
-        return {std::make_shared<MprisBus>(std::move(connection)), name};
+        // A bus still waiting is taken as the one it will be.
+        const char* const name = bus->state() == DesktopBus::State::absent ? MediaPlayerBackend::unavailableName
+                                                                           : MediaPlayerBackend::sessionBusName;
+        return {std::make_shared<MprisBus>(std::move(bus)), name};
     }
     ScriptEngineFactory engines =
         [&system, &time, timeExecutor = std::move(timeExecutor)](MediaProviderID) -> std::shared_ptr<ScriptEngine> {
@@ -25,8 +25,8 @@ MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource&
 
 ClientChoice<MediaPlayerBackend> ClientChooser<MediaPlayerBackend>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    auto backend = std::make_shared<MediaPlayerBackend>(
-        chooseMediaPlayerBackend(context.system, *context.timeSource, context.mainExecutor, context.simulatedRun));
+    auto backend = std::make_shared<MediaPlayerBackend>(chooseMediaPlayerBackend(
+        context.system, *context.timeSource, context.mainExecutor, context.simulatedRun, context.buses.session));
     std::string name = backend->name;
     return {std::move(backend), std::move(name)};
 }

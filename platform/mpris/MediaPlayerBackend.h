@@ -7,8 +7,6 @@
 #include <string_view>
 #include <variant>
 
-#include <QDBusConnection>
-
 #include "core/concurrency/Executor.h"
 #include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
@@ -36,14 +34,14 @@ struct MediaPlayerBackend {
     std::string name;
 };
 
-// The one place the players are chosen: on the desktop the MPRIS players of the session bus (or `bus`),
-// none of which is found while it is not connected; on the simulated system (`simulatedRun`, "--scenario"
+// The one place the players are chosen: on the desktop the MPRIS players of `bus` (the session bus), none
+// of which is found while it is not there or still waiting; on the simulated system (`simulatedRun`, "--scenario"
 // or "--demo") the simulated system's, whose engine answers the program's player scripts. A hanging
 // simulated player waits out its time-out on `time`, whose sleeps it starts and cancels on `timeExecutor`
 // (the main executor). The system and the time source must outlive every engine made. Main thread only.
 MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource& time,
                                             std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
-                                            std::optional<QDBusConnection> bus = std::nullopt);
+                                            std::shared_ptr<DesktopBus> bus);
 
 // The media source's players: chooseMediaPlayerBackend on the program's continuous clock.
 template <>

@@ -70,11 +70,17 @@ private:
 
 }  // namespace
 
-MprisBus::MprisBus(QDBusConnection bus, std::chrono::milliseconds callTimeout)
+MprisBus::MprisBus(std::shared_ptr<DesktopBus> bus, std::chrono::milliseconds callTimeout)
     : bus_(std::move(bus)), callTimeout_(callTimeout), watcher_(new QDBusServiceWatcher(this)) {
-    watcher_->setConnection(bus_);
     watcher_->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, &MprisBus::ownerChanged);
+    settled_ = bus_->whenSettled([this](QDBusConnection connection) {
+        watcher_->setConnection(connection);
+        if (following_) {
+            setFollowing(false);
+            setFollowing(true);
+        }
+    });
 }
 
 MprisBus::~MprisBus() {
@@ -106,14 +112,15 @@ void MprisBus::connectSignals(bool connect) {
     const QString path = QLatin1String(objectPath);
     const QString player = QLatin1String(playerInterface);
     const char* const slot = SLOT(heardPlayer(QDBusMessage));
+    QDBusConnection bus = bus_->connection();
     if (connect) {
-        bus_.connect(QString(), path, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("PropertiesChanged"),
-                     this, slot);
-        bus_.connect(QString(), path, player, QStringLiteral("Seeked"), this, slot);
+        bus.connect(QString(), path, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("PropertiesChanged"),
+                    this, slot);
+        bus.connect(QString(), path, player, QStringLiteral("Seeked"), this, slot);
     } else {
-        bus_.disconnect(QString(), path, QString::fromLatin1(dbusPropertiesInterface),
-                        QStringLiteral("PropertiesChanged"), this, slot);
-        bus_.disconnect(QString(), path, player, QStringLiteral("Seeked"), this, slot);
+        bus.disconnect(QString(), path, QString::fromLatin1(dbusPropertiesInterface),
+                       QStringLiteral("PropertiesChanged"), this, slot);
+        bus.disconnect(QString(), path, player, QStringLiteral("Seeked"), this, slot);
     }
 }
 
@@ -217,11 +224,11 @@ Subscription MprisBus::addChangeObserver(ChangeObserver observer) {
 }
 
 void MprisBus::call(const QDBusMessage& message, const std::stop_token& token, Answered answered) const {
-    PendingCall::start(bus_, message, callTimeout_, token, std::move(answered));
+    PendingCall::start(bus_->connection(), message, callTimeout_, token, std::move(answered));
 }
 
 void MprisBus::send(const QDBusMessage& message) const {
-    bus_.send(message);
+    bus_->connection().send(message);
 }
 
 QDBusMessage MprisBus::busCall(const QString& method) {

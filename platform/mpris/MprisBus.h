@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/dbus/DesktopBus.h"
 
 class QDBusServiceWatcher;
 
@@ -25,7 +27,8 @@ namespace nimbrel {
 // them the bus can start, and the players' change signals. While it follows the bus it learns the names
 // once (every call without blocking), then keeps them by NameOwnerChanged; a PropertiesChanged of the
 // Player interface, or a Seeked, counts only when its sender owns a player's name now. Off, it listens to
-// nothing and knows no player, so an idle program that asks no player is not woken by them.
+// nothing and knows no player, so an idle program that asks no player is not woken by them. On a bus still
+// waiting it finds no player; once the bus is settled, a following under way learns the names afresh.
 //
 // Its calls never block: each waits at most the call time-out for its answer, and answers on the main
 // thread. Main thread only, stop requests included.
@@ -41,10 +44,8 @@ public:
     using Answered = std::function<void(std::optional<QDBusMessage> reply)>;
     using ChangeObserver = std::function<void(const QString& name)>;
 
-    explicit MprisBus(QDBusConnection bus, std::chrono::milliseconds callTimeout = std::chrono::seconds(3));
+    explicit MprisBus(std::shared_ptr<DesktopBus> bus, std::chrono::milliseconds callTimeout = std::chrono::seconds(3));
     ~MprisBus() override;
-
-    bool isConnected() const { return bus_.isConnected(); }
 
     // Starts or ends following the bus. Starting learns the names afresh; ending runs the work that waits
     // for them (it then finds no player).
@@ -85,7 +86,7 @@ private:
     static MprisBus* learning(const QPointer<MprisBus>& bus, std::uint64_t generation);
     void runWaitingWork();
 
-    QDBusConnection bus_;
+    std::shared_ptr<DesktopBus> bus_;
     std::chrono::milliseconds callTimeout_;
     QDBusServiceWatcher* watcher_;
     bool following_ = false;
@@ -99,6 +100,7 @@ private:
     std::set<QString> changedWhileLearning_;
     std::vector<std::function<void()>> waitingWork_;
     ObserverList<void(const QString&)> changeObservers_;
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

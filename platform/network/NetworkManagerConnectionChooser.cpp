@@ -3,8 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include <QDBusConnection>
-
 #include "platform/ClientSet.h"
 
 namespace nimbrel {
@@ -13,7 +11,7 @@ ClientChoice<NetworkManagerConnection> ClientChooser<NetworkManagerConnection>::
     if (clients.context().simulatedRun) {
         return {nullptr, "none"};
     }
-    auto connection = std::make_shared<NetworkManagerConnection>(QDBusConnection::systemBus());
+    auto connection = std::make_shared<NetworkManagerConnection>(clients.context().buses.system);
     auto name = presenceBackendName(connection->service(), "NetworkManager");
     return {std::move(connection), std::move(name)};
 }

@@ -68,9 +68,8 @@ NetworkManagerPathClient::NetworkManagerPathClient(std::shared_ptr<NetworkManage
       propertyChanges_(
           manager_->addPropertiesObserver([this](const QVariantMap& changed, const QStringList& invalidated) {
               propertiesChanged(changed, invalidated);
-          })) {
-    read_.readNow();
-}
+          })),
+      settled_(manager_->service()->bus()->whenSettled([this](const QDBusConnection&) { read_.readNow(); })) {}
 
 std::optional<ConnectivityContent> NetworkManagerPathClient::currentPath() const {
     return pathOf(number(properties_, QStringLiteral("State"), stateUnknown),

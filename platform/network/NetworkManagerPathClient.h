@@ -20,8 +20,8 @@ namespace nimbrel {
 // The network path from NetworkManager on the system bus: its State (connected globally is online, any
 // other known state offline; an unknown state is no path), its PrimaryConnectionType for the interface
 // and its Metered (yes, or guessed yes) as expensive. A constrained path has no form here. The manager
-// is read once without waiting (the answer comes on the main loop) and again each time its name gains an
-// owner, and followed by its PropertiesChanged, both heard through the program's one
+// is read once without waiting (the answer comes on the main loop) once its bus is settled, and again
+// each time its name gains an owner, and followed by its PropertiesChanged, both heard through the program's one
 // NetworkManagerConnection; nothing polls, nothing is started, and the main loop never waits for the
 // manager. A read that fails, or has no answer within 5 s, is tried again while the
 // manager's name has an owner (DBusReadRetry), and a late answer is still taken. Without the manager there
@@ -62,6 +62,8 @@ private:
     ObserverList<void(const std::optional<ConnectivityContent>&)> observers_;
     Subscription ownerChanges_;
     Subscription propertyChanges_;
+    // The manager is first read once its bus is settled.
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

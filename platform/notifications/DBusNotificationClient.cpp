@@ -37,37 +37,53 @@ void whenNotificationCallEnds(QObject* context, const QDBusPendingCall& call, Ha
 
 }  // namespace
 
-DBusNotificationClient::DBusNotificationClient(QDBusConnection bus) : bus_(std::move(bus)) {
-    // Connected with the well-known name, so that Qt lets through only the signals of its current owner.
-    const QString name = QString::fromLatin1(service);
-    bus_.connect(name, notificationsPath, notificationsInterface, QStringLiteral("ActionInvoked"), this,
-                 SLOT(actionInvoked(uint, QString)));
-    bus_.connect(name, notificationsPath, notificationsInterface, QStringLiteral("NotificationClosed"), this,
-                 SLOT(notificationClosed(uint, uint)));
+DBusNotificationClient::DBusNotificationClient(std::shared_ptr<DesktopBus> bus) : bus_(std::move(bus)) {
+    settled_ = bus_->whenSettled([this](QDBusConnection connection) {
+        // Connected with the well-known name, so that Qt lets through only the signals of its current owner.
+        const QString name = QString::fromLatin1(service);
+        connection.connect(name, notificationsPath, notificationsInterface, QStringLiteral("ActionInvoked"), this,
+                           SLOT(actionInvoked(uint, QString)));
+        connection.connect(name, notificationsPath, notificationsInterface, QStringLiteral("NotificationClosed"), this,
+                           SLOT(notificationClosed(uint, uint)));
+        for (const auto& call : std::exchange(waitingCalls_, {})) {
+            call(connection);
+        }
+    });
 }
 
 DBusNotificationClient::~DBusNotificationClient() {
     const QString name = QString::fromLatin1(service);
-    bus_.disconnect(name, notificationsPath, notificationsInterface, QStringLiteral("ActionInvoked"), this,
-                    SLOT(actionInvoked(uint, QString)));
-    bus_.disconnect(name, notificationsPath, notificationsInterface, QStringLiteral("NotificationClosed"), this,
-                    SLOT(notificationClosed(uint, uint)));
+    QDBusConnection bus = bus_->connection();
+    bus.disconnect(name, notificationsPath, notificationsInterface, QStringLiteral("ActionInvoked"), this,
+                   SLOT(actionInvoked(uint, QString)));
+    bus.disconnect(name, notificationsPath, notificationsInterface, QStringLiteral("NotificationClosed"), this,
+                   SLOT(notificationClosed(uint, uint)));
+}
+
+void DBusNotificationClient::send(std::function<void(const QDBusConnection& bus)> call) {
+    if (bus_->isSettled()) {
+        call(bus_->connection());
+    } else {
+        waitingCalls_.push_back(std::move(call));
+    }
 }
 
 void DBusNotificationClient::queryCapabilities(std::function<void(std::optional<Capabilities>)> answered) {
-    whenNotificationCallEnds<QDBusPendingReply<QStringList>>(
-        this, dbusAsyncCall(bus_, notificationsCall("GetCapabilities"), callTimeoutMs),
-        [answered = std::move(answered)](const QDBusPendingReply<QStringList>& reply) {
-            if (reply.isError()) {
-                answered(std::nullopt);
-                return;
-            }
-            Capabilities capabilities;
-            for (const QString& capability : reply.value().mid(0, mostCapabilities)) {
-                capabilities.push_back(capability.left(longestServerText).toStdString());
-            }
-            answered(std::move(capabilities));
-        });
+    send([this, answered = std::move(answered)](const QDBusConnection& bus) mutable {
+        whenNotificationCallEnds<QDBusPendingReply<QStringList>>(
+            this, dbusAsyncCall(bus, notificationsCall("GetCapabilities"), callTimeoutMs),
+            [answered = std::move(answered)](const QDBusPendingReply<QStringList>& reply) {
+                if (reply.isError()) {
+                    answered(std::nullopt);
+                    return;
+                }
+                Capabilities capabilities;
+                for (const QString& capability : reply.value().mid(0, mostCapabilities)) {
+                    capabilities.push_back(capability.left(longestServerText).toStdString());
+                }
+                answered(std::move(capabilities));
+            });
+    });
 }
 
 void DBusNotificationClient::post(const DesktopNotification& notification,
@@ -85,23 +101,27 @@ void DBusNotificationClient::post(const DesktopNotification& notification,
     // Application name, no id to replace, no icon, the summary, no body, the actions, the hints, and
     // the server's own expiry.
     notify << QStringLiteral("Nimbrel") << uint{0} << QString() << summary << QString() << actions << hints << -1;
-    whenNotificationCallEnds<QDBusPendingReply<uint>>(
-        this, dbusAsyncCall(bus_, notify, callTimeoutMs),
-        [answered = std::move(answered)](const QDBusPendingReply<uint>& reply) {
-            if (reply.isError()) {
-                answered(std::nullopt);
-                return;
-            }
-            answered(reply.value());
-        });
+    send([this, notify, answered = std::move(answered)](const QDBusConnection& bus) mutable {
+        whenNotificationCallEnds<QDBusPendingReply<uint>>(
+            this, dbusAsyncCall(bus, notify, callTimeoutMs),
+            [answered = std::move(answered)](const QDBusPendingReply<uint>& reply) {
+                if (reply.isError()) {
+                    answered(std::nullopt);
+                    return;
+                }
+                answered(reply.value());
+            });
+    });
 }
 
 void DBusNotificationClient::close(std::uint32_t id) {
     QDBusMessage closing = notificationsCall("CloseNotification");
     closing << uint{id};
     // Nobody waits for the answer: a notification already gone is no failure.
-    whenNotificationCallEnds<QDBusPendingReply<>>(this, dbusAsyncCall(bus_, closing, callTimeoutMs),
-                                                  [](const QDBusPendingReply<>&) {});
+    send([this, closing](const QDBusConnection& bus) {
+        whenNotificationCallEnds<QDBusPendingReply<>>(this, dbusAsyncCall(bus, closing, callTimeoutMs),
+                                                      [](const QDBusPendingReply<>&) {});
+    });
 }
 
 Subscription DBusNotificationClient::observe(std::function<void(const DesktopNotificationEvent&)> observer) {

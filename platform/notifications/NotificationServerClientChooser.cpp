@@ -17,11 +17,11 @@ ClientChoice<NotificationServerClient> ClientChooser<NotificationServerClient>::
     if (context.simulatedRun) {
         return {std::make_shared<SimulatedNotificationServerClient>(context.system), "simulated"};
     }
-    return onDesktop(QDBusConnection::sessionBus());
+    return onDesktop(context.buses.session);
 }
 
 ClientChoice<NotificationServerClient> ClientChooser<NotificationServerClient>::onDesktop(
-    const QDBusConnection& sessionBus) {
+    const std::shared_ptr<DesktopBus>& sessionBus) {
     auto server = std::make_shared<DBusNameOwnerWatch>(sessionBus, QLatin1String(DBusNotificationClient::service),
                                                        DBusNameOwnerWatch::Startable::counted);
     return {std::make_shared<DBusNotificationClient>(sessionBus),

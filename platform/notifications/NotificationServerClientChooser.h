@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
-#include <QDBusConnection>
-
 #include "platform/ClientChooser.h"
+#include "platform/dbus/DesktopBus.h"
 #include "platform/notifications/NotificationServerClient.h"
 
 namespace nimbrel {
@@ -17,7 +17,7 @@ struct ClientChooser<NotificationServerClient> {
     static constexpr std::string_view facility = "notifications";
     static ClientChoice<NotificationServerClient> choose(ClientSet& clients);
     // The choice of a run on the desktop, on the bus given (the program's own in `choose`).
-    static ClientChoice<NotificationServerClient> onDesktop(const QDBusConnection& sessionBus);
+    static ClientChoice<NotificationServerClient> onDesktop(const std::shared_ptr<DesktopBus>& sessionBus);
 };
 
 }  // namespace nimbrel

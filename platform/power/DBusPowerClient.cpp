@@ -64,7 +64,7 @@ QDBusMessage getAllCall(const Watched& object) {
 
 }  // namespace
 
-DBusPowerClient::DBusPowerClient(QDBusConnection bus)
+DBusPowerClient::DBusPowerClient(std::shared_ptr<DesktopBus> bus)
     : bus_(std::move(bus)),
       services_{std::make_shared<DBusNameOwnerWatch>(bus_, QLatin1String(services[0])),
                 std::make_shared<DBusNameOwnerWatch>(bus_, QLatin1String(services[1]))},
@@ -74,6 +74,9 @@ DBusPowerClient::DBusPowerClient(QDBusConnection bus)
             if (!owned) serviceLeft(service);
         });
     }
+    settled_ = bus_->whenSettled([this](const QDBusConnection&) {
+        if (notificationsWanted_) installChangeNotifications();
+    });
 }
 
 PowerReading DBusPowerClient::read() const {
@@ -93,12 +96,15 @@ PowerReading DBusPowerClient::read() const {
 }
 
 bool DBusPowerClient::installChangeNotifications() {
+    notificationsWanted_ = true;
+    if (!bus_->isSettled()) return true;
     disconnectSignals();
-    bool connected = bus_.isConnected();
+    QDBusConnection bus = bus_->connection();
+    bool connected = bus.isConnected();
     for (const Watched& object : watched) {
-        connected = bus_.connect(QLatin1String(services[object.service]), QLatin1String(object.path),
-                                 QLatin1String(dbusPropertiesInterface), QLatin1String(dbusPropertiesChangedSignal),
-                                 this, SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
+        connected = bus.connect(QLatin1String(services[object.service]), QLatin1String(object.path),
+                                QLatin1String(dbusPropertiesInterface), QLatin1String(dbusPropertiesChangedSignal),
+                                this, SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
                     connected;
     }
     for (DBusReadRetry& read : reads_) {
@@ -113,9 +119,10 @@ Subscription DBusPowerClient::addChangeObserver(std::function<void(PowerReadingK
 
 void DBusPowerClient::disconnectSignals() {
     for (const Watched& object : watched) {
-        bus_.disconnect(QLatin1String(services[object.service]), QLatin1String(object.path),
-                        QLatin1String(dbusPropertiesInterface), QLatin1String(dbusPropertiesChangedSignal), this,
-                        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+        bus_->connection().disconnect(QLatin1String(services[object.service]), QLatin1String(object.path),
+                                      QLatin1String(dbusPropertiesInterface),
+                                      QLatin1String(dbusPropertiesChangedSignal), this,
+                                      SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
 }
 
@@ -145,7 +152,7 @@ DBusReadRetry DBusPowerClient::makeRead(std::size_t index) {
 void DBusPowerClient::readProperties(std::size_t index) {
     QDBusMessage call = getAllCall(watched[index]);
     call.setAutoStartService(false);
-    reads_[index].send(bus_, call, [this, index](const QDBusMessage& reply) {
+    reads_[index].send(bus_->connection(), call, [this, index](const QDBusMessage& reply) {
         properties_[index] = dbusPropertiesOf(reply);
         changeObservers_.notify(PowerReadingKind::baseline);
     });

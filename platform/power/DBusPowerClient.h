@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,7 +23,8 @@ namespace nimbrel {
 // Installing the notifications (at start, again after each wake and at each retry) reads every property
 // afresh (a call per object, answered on the main loop), so the values are known only from then on. A read
 // that fails, or has no answer within a second, leaves the object's values empty and is tried again while
-// the service's name has an owner (DBusReadRetry), and a late answer is still taken. A service that goes
+// the service's name has an owner (DBusReadRetry), and a late answer is still taken. Notifications asked
+// for while the bus is still waiting are installed once it is settled. A service that goes
 // away takes its values with it, and one that (re)appears is read again; the fresh readings, the failed
 // ones and the departures are told to the observers as baselines, the property changes as changes. What the
 // services send is not trusted: a percentage that is not a finite number is dropped, one outside 0...100 is held within
@@ -37,7 +37,7 @@ class DBusPowerClient final : public QObject, public PowerClient {
 public:
     static constexpr const char* upowerService = "org.freedesktop.UPower";
 
-    explicit DBusPowerClient(QDBusConnection bus);
+    explicit DBusPowerClient(std::shared_ptr<DesktopBus> bus);
 
     PowerReading read() const override;
     bool installChangeNotifications() override;
@@ -56,7 +56,7 @@ private:
     DBusReadRetry makeRead(std::size_t index);
     void readProperties(std::size_t index);
 
-    QDBusConnection bus_;
+    std::shared_ptr<DesktopBus> bus_;
     // The watches of UPower's name and of the profiles daemon's, in that order.
     std::array<std::shared_ptr<DBusNameOwnerWatch>, 2> services_;
     // The last values of the display device, UPower itself and the profiles daemon, in that order.
@@ -65,6 +65,9 @@ private:
     std::array<DBusReadRetry, 3> reads_;
     ObserverList<void(PowerReadingKind)> changeObservers_;
     std::array<Subscription, 2> ownerChanges_;
+    // The notifications were asked for: installed once the bus is settled where it was still waiting.
+    bool notificationsWanted_ = false;
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

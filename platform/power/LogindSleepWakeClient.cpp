@@ -1,13 +1,15 @@
 #include "platform/power/LogindSleepWakeClient.h"
 
-#include <utility>
+#include <QDBusConnection>
 
 namespace nimbrel {
 
-LogindSleepWakeClient::LogindSleepWakeClient(QDBusConnection bus) : bus_(std::move(bus)) {
-    bus_.connect(QLatin1String(service), QStringLiteral("/org/freedesktop/login1"),
-                 QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
-                 SLOT(prepareForSleep(bool)));
+LogindSleepWakeClient::LogindSleepWakeClient(const std::shared_ptr<DesktopBus>& bus) {
+    settled_ = bus->whenSettled([this](QDBusConnection connection) {
+        connection.connect(QLatin1String(service), QStringLiteral("/org/freedesktop/login1"),
+                           QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+                           SLOT(prepareForSleep(bool)));
+    });
 }
 
 Subscription LogindSleepWakeClient::observeWakes(std::function<void()> observer) {

@@ -16,10 +16,10 @@ ClientChoice<PowerClient> ClientChooser<PowerClient>::choose(ClientSet& clients)
     if (context.simulatedRun) {
         return {std::make_shared<SimulatedPowerClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return onDesktop(QDBusConnection::systemBus());
+    return onDesktop(context.buses.system);
 }
 
-ClientChoice<PowerClient> ClientChooser<PowerClient>::onDesktop(const QDBusConnection& systemBus) {
+ClientChoice<PowerClient> ClientChooser<PowerClient>::onDesktop(const std::shared_ptr<DesktopBus>& systemBus) {
     auto client = std::make_shared<DBusPowerClient>(systemBus);
     auto name = presenceBackendName(client->upower(), "UPower");
     return {std::move(client), std::move(name)};

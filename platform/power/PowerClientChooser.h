@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
-#include <QDBusConnection>
-
 #include "platform/ClientChooser.h"
+#include "platform/dbus/DesktopBus.h"
 #include "platform/power/PowerClient.h"
 
 namespace nimbrel {
@@ -18,7 +18,7 @@ struct ClientChooser<PowerClient> {
     static constexpr std::string_view facility = "power";
     static ClientChoice<PowerClient> choose(ClientSet& clients);
     // The choice of a run on the desktop, on the bus given (the program's own in `choose`).
-    static ClientChoice<PowerClient> onDesktop(const QDBusConnection& systemBus);
+    static ClientChoice<PowerClient> onDesktop(const std::shared_ptr<DesktopBus>& systemBus);
 };
 
 }  // namespace nimbrel

@@ -17,10 +17,10 @@ ClientChoice<SleepWakeClient> ClientChooser<SleepWakeClient>::choose(ClientSet& 
     if (context.simulatedRun) {
         return {std::make_shared<SimulatedSleepWakeClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return onDesktop(QDBusConnection::systemBus());
+    return onDesktop(context.buses.system);
 }
 
-ClientChoice<SleepWakeClient> ClientChooser<SleepWakeClient>::onDesktop(const QDBusConnection& systemBus) {
+ClientChoice<SleepWakeClient> ClientChooser<SleepWakeClient>::onDesktop(const std::shared_ptr<DesktopBus>& systemBus) {
     auto loginManager = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSleepWakeClient::service),
                                                              DBusNameOwnerWatch::Startable::counted);
     return {std::make_shared<LogindSleepWakeClient>(systemBus), presenceBackendName(std::move(loginManager), "logind")};

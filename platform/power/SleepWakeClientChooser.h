@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
-#include <QDBusConnection>
-
 #include "platform/ClientChooser.h"
+#include "platform/dbus/DesktopBus.h"
 #include "platform/power/SleepWakeClient.h"
 
 namespace nimbrel {
@@ -17,7 +17,7 @@ struct ClientChooser<SleepWakeClient> {
     static constexpr std::string_view facility = "wake";
     static ClientChoice<SleepWakeClient> choose(ClientSet& clients);
     // The choice of a run on the desktop, on the bus given (the program's own in `choose`).
-    static ClientChoice<SleepWakeClient> onDesktop(const QDBusConnection& systemBus);
+    static ClientChoice<SleepWakeClient> onDesktop(const std::shared_ptr<DesktopBus>& systemBus);
 };
 
 }  // namespace nimbrel

@@ -31,7 +31,7 @@ void DesktopWorkspaceOpening::activateFileViewerSelecting(const std::vector<std:
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();
-    auto* watcher = new QDBusPendingCallWatcher(dbusAsyncCall(QDBusConnection::sessionBus(), call), this);
+    auto* watcher = new QDBusPendingCallWatcher(dbusAsyncCall(sessionBus_->connection(), call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [files](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
         if (!QDBusPendingReply<>(*finished).isError()) {

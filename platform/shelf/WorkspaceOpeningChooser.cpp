@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include "platform/ClientSet.h"
 #include "platform/shelf/DesktopWorkspaceOpening.h"
 
 namespace nimbrel {
 
-ClientChoice<WorkspaceOpening> ClientChooser<WorkspaceOpening>::choose(ClientSet&) {
-    return {std::make_shared<DesktopWorkspaceOpening>(), "FileManager1"};
+ClientChoice<WorkspaceOpening> ClientChooser<WorkspaceOpening>::choose(ClientSet& clients) {
+    return {std::make_shared<DesktopWorkspaceOpening>(clients.context().buses.session), "FileManager1"};
 }
 
 }  // namespace nimbrel

@@ -28,21 +28,26 @@ constexpr int screenSaverCallTimeoutMs = 3000;
 
 }  // namespace
 
-DBusDistributedSignalCenter::DBusDistributedSignalCenter(QDBusConnection systemBus, QDBusConnection sessionBus)
-    : sessionBus_(std::move(sessionBus)),
-      session_(
+DBusDistributedSignalCenter::DBusDistributedSignalCenter(std::shared_ptr<DesktopBus> systemBus,
+                                                         const std::shared_ptr<DesktopBus>& sessionBus)
+    : session_(
           std::move(systemBus), [](WorkspaceEvent) {},
           [this](bool locked) {
               tell(locked ? DistributedSignal::screenIsLocked : DistributedSignal::screenIsUnlocked);
           }) {
+    sessionBusSettled_ =
+        sessionBus->whenSettled([this](QDBusConnection connection) { followScreenSavers(connection); });
+}
+
+void DBusDistributedSignalCenter::followScreenSavers(QDBusConnection sessionBus) {
     for (const ScreenSaverService& screenSaver : screenSaverServices) {
         const QString name = QString::fromLatin1(screenSaver.name);
         const QString path = QString::fromLatin1(screenSaver.path);
         // Connected with the well-known name, so that Qt lets through only the signals of its current owner.
-        sessionBus_.connect(name, path, name, QStringLiteral("ActiveChanged"), this,
-                            SLOT(screenSaverActiveChanged(bool)));
+        sessionBus.connect(name, path, name, QStringLiteral("ActiveChanged"), this,
+                           SLOT(screenSaverActiveChanged(bool)));
         auto* watcher = new QDBusPendingCallWatcher(
-            dbusAsyncCall(sessionBus_, QDBusMessage::createMethodCall(name, path, name, QStringLiteral("GetActive")),
+            dbusAsyncCall(sessionBus, QDBusMessage::createMethodCall(name, path, name, QStringLiteral("GetActive")),
                           screenSaverCallTimeoutMs),
             this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {

@@ -42,6 +42,8 @@ public:
         return bus.call(message, QDBus::Block, static_cast<int>(std::min<long long>(left, INT_MAX)));
     }
 
+    std::chrono::steady_clock::time_point end() const { return end_; }
+
 private:
     std::chrono::steady_clock::time_point end_;
 };
@@ -110,7 +112,7 @@ bool isAuthorizationRefusal(const QDBusMessage& reply) {
 
 NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(std::shared_ptr<NetworkManagerConnection> manager,
                                                      std::chrono::milliseconds answerDeadline)
-    : bus_(manager->bus()), answerDeadline_(answerDeadline), signals_(std::move(manager)) {}
+    : manager_(manager), answerDeadline_(answerDeadline), signals_(std::move(manager)) {}
 
 NetworkManagerWiFiBackend::~NetworkManagerWiFiBackend() = default;
 
@@ -145,7 +147,8 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower
     const std::lock_guard lock(operationLock_);
     if (!isActive_) return SystemControlFailure::monitoringUnavailable;
     const AnswerDeadline deadline(answerDeadline_);
-    const QDBusMessage reply = deadline.call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "Set",
+    const QDBusMessage reply = deadline.call(manager_->busBy(deadline.end()), QLatin1String(networkManagerPath),
+                                             dbusPropertiesInterface, "Set",
                                              {QLatin1String(networkManagerInterface), QStringLiteral("WirelessEnabled"),
                                               QVariant::fromValue(QDBusVariant(on))});
     if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -171,14 +174,15 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readLock
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readOnceLocked(
     std::optional<QDBusError>& failure) {
     const AnswerDeadline deadline(answerDeadline_);
-    const QDBusMessage reply = deadline.call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
+    const QDBusConnection bus = manager_->busBy(deadline.end());
+    const QDBusMessage reply = deadline.call(bus, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
                                              {QLatin1String(networkManagerInterface)});
     if (!isReply(reply)) {
         failure = QDBusError(reply);
         return isServiceMissing(reply) ? SystemControlFailure::noWiFiInterface : SystemControlFailure::operationFailed;
     }
     QDBusError deviceListFailure;
-    const auto wifiDevice = hasWiFiDevice(deadline, bus_, deviceListFailure);
+    const auto wifiDevice = hasWiFiDevice(deadline, bus, deviceListFailure);
     if (!wifiDevice) {
         failure = deviceListFailure;
         return SystemControlFailure::operationFailed;
@@ -190,7 +194,7 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readOnce
     // A radio switched off by its hardware switch cannot be turned on from here.
     const bool hardwareOn = hardware.typeId() != QMetaType::Bool || hardware.toBool();
     return SystemWiFiPowerSnapshot{.power = software && hardwareOn ? SystemWiFiPower::on : SystemWiFiPower::off,
-                                   .requiresAdministrator = permissionNeedsAdministrator(deadline, bus_),
+                                   .requiresAdministrator = permissionNeedsAdministrator(deadline, bus),
                                    .canToggle = hardwareOn};
 }
 

@@ -39,7 +39,7 @@ private:
     SystemControlResult<SystemWiFiPowerSnapshot> readLocked();
     SystemControlResult<SystemWiFiPowerSnapshot> readOnceLocked(std::optional<QDBusError>& failure);
 
-    QDBusConnection bus_;
+    std::shared_ptr<NetworkManagerConnection> manager_;
     std::chrono::milliseconds answerDeadline_;
     NetworkManagerWiFiSignals signals_;
     std::mutex operationLock_;

@@ -21,7 +21,9 @@ NetworkManagerWiFiSignals::NetworkManagerWiFiSignals(std::shared_ptr<NetworkMana
       propertyChanges_(
           manager_->addPropertiesObserver([this](const QVariantMap& changed, const QStringList& invalidated) {
               propertiesChanged(changed, invalidated);
-          })) {}
+          })),
+      settled_(manager_->service()->bus()->whenSettled(
+          [this](const QDBusConnection&) { deliver(SystemControlBackendEvent::changed); })) {}
 
 void NetworkManagerWiFiSignals::arm(SystemControlEventHandler onEvent) {
     const std::lock_guard lock(handlerLock_);

@@ -21,8 +21,9 @@ namespace nimbrel {
 // of its properties is `changed`, its name losing its owner `interrupted` (it is expected back), the name owned again
 // `changed`. A reading that ended in a failure of the manager's (not its absence) is followed, while armed and while
 // the name has an owner, by a `changed` after a back-off (DBusReadRetry), so the control is read again
-// without anyone asking. Arming, disarming and telling a reading's end may happen on any thread; nothing
-// is passed on after `disarm` returns but what a call already under way delivers.
+// without anyone asking; so is one made while the manager's bus was still waiting, once it is settled. Arming,
+// disarming and telling a reading's end may happen on any thread; nothing is passed on after `disarm` returns but what
+// a call already under way delivers.
 class NetworkManagerWiFiSignals final : public QObject {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ private:
     DBusReadRetry readings_;
     Subscription ownerChanges_;
     Subscription propertyChanges_;
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

@@ -53,7 +53,7 @@ bool filedUnder(const char* categories, std::string_view category) {
 
 }  // namespace
 
-DesktopWorkspaceClient::DesktopWorkspaceClient(std::function<QDBusConnection()> sessionBus,
+DesktopWorkspaceClient::DesktopWorkspaceClient(std::shared_ptr<DesktopBus> sessionBus,
                                                std::shared_ptr<WorkspaceEventsClient> events, const GioLibraries& gio)
     : sessionBus_(std::move(sessionBus)), events_(std::move(events)), gio_(gio) {}
 
@@ -86,7 +86,7 @@ DBusNameOwnerWatch* DesktopWorkspaceClient::follow(const std::string& identifier
         if (followed_.size() == maximumFollowedApplications) return nullptr;
         watch = followed_
                     .emplace(identifier,
-                             std::make_unique<DBusNameOwnerWatch>(sessionBus_(), QString::fromStdString(identifier)))
+                             std::make_unique<DBusNameOwnerWatch>(sessionBus_, QString::fromStdString(identifier)))
                     .first;
     }
     return watch->second.get();
@@ -109,7 +109,7 @@ void DesktopWorkspaceClient::activateApplication(const std::string& applicationI
     DBusNameOwnerWatch* watch = follow(applicationID);
     const bool once = watch == nullptr;
     if (once) {
-        watch = new DBusNameOwnerWatch(sessionBus_(), QString::fromStdString(applicationID));
+        watch = new DBusNameOwnerWatch(sessionBus_, QString::fromStdString(applicationID));
         watch->setParent(activations_.get());
     }
     watch->whenAnswered([this, watch, once, applicationID] {

@@ -30,10 +30,10 @@ namespace nimbrel {
 // Without GIO no application is installed and none launches. Main thread only.
 class DesktopWorkspaceClient final : public WorkspaceClient {
 public:
-    // `sessionBus` gives the bus where running applications are asked after, the first time one is;
+    // `sessionBus` is the bus where running applications are asked after, once it is settled;
     // `events` names the application in front; applications are found and launched through `gio`,
     // opened when first asked for.
-    DesktopWorkspaceClient(std::function<QDBusConnection()> sessionBus, std::shared_ptr<WorkspaceEventsClient> events,
+    DesktopWorkspaceClient(std::shared_ptr<DesktopBus> sessionBus, std::shared_ptr<WorkspaceEventsClient> events,
                            const GioLibraries& gio = GioLibraries::installed());
 
     static constexpr std::size_t maximumListedEntries = 8192;
@@ -53,7 +53,7 @@ public:
     std::optional<std::string> settingsApplication() const override;
 
 private:
-    std::function<QDBusConnection()> sessionBus_;
+    std::shared_ptr<DesktopBus> sessionBus_;
     std::shared_ptr<WorkspaceEventsClient> events_;
     const GioLibraries& gio_;
     // The watch of the application's name: the one it is followed by, or, past the most followed, none.

@@ -4,13 +4,12 @@
 
 namespace nimbrel {
 
-DesktopWorkspaceEventsClient::DesktopWorkspaceEventsClient(const QDBusConnection& systemBus, SleepWakeClient& sleepWake)
+DesktopWorkspaceEventsClient::DesktopWorkspaceEventsClient(std::shared_ptr<DesktopBus> systemBus,
+                                                           SleepWakeClient& sleepWake)
     : wakes_(sleepWake.observeWakes([this] { observers_.notify(WorkspaceEvent::didWake); })) {
     const auto tell = [this](WorkspaceEvent event) { observers_.notify(event); };
     x11_ = X11WorkspaceBackend::create(tell);
-    if (systemBus.isConnected()) {
-        session_ = std::make_unique<LogindSessionBackend>(systemBus, tell);
-    }
+    session_ = std::make_unique<LogindSessionBackend>(std::move(systemBus), tell);
 }
 
 std::optional<std::string> DesktopWorkspaceEventsClient::frontmostApplication() const {
@@ -18,7 +17,7 @@ std::optional<std::string> DesktopWorkspaceEventsClient::frontmostApplication() 
 }
 
 bool DesktopWorkspaceEventsClient::sessionIsActive() const {
-    return !session_ || session_->sessionIsActive();
+    return session_->sessionIsActive();
 }
 
 Subscription DesktopWorkspaceEventsClient::observe(std::function<void(WorkspaceEvent)> observer) {

@@ -20,9 +20,10 @@ namespace nimbrel {
 // signal. Main thread only.
 class DesktopWorkspaceEventsClient final : public WorkspaceEventsClient {
 public:
-    // `systemBus` is where the login manager is asked; a bus that is not connected leaves the session
-    // active. Each wake of `sleepWake` is told as didWake; the subscription may outlive it.
-    DesktopWorkspaceEventsClient(const QDBusConnection& systemBus, SleepWakeClient& sleepWake);
+    // `systemBus` is where the login manager is asked once it is settled; until then, and on a bus that is
+    // not there, the session is active. Each wake of `sleepWake` is told as didWake; the subscription may
+    // outlive it.
+    DesktopWorkspaceEventsClient(std::shared_ptr<DesktopBus> systemBus, SleepWakeClient& sleepWake);
 
     // Whether the application in front and the desktop shown come from an X server.
     bool followsX11() const { return x11_ != nullptr; }

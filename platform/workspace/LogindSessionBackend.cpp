@@ -24,7 +24,7 @@ const QStringList noSessionErrors{QStringLiteral("org.freedesktop.login1.NoSuchS
 
 }  // namespace
 
-LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onEvent, LockHandler onLock)
+LogindSessionBackend::LogindSessionBackend(std::shared_ptr<DesktopBus> bus, EventHandler onEvent, LockHandler onLock)
     : bus_(std::move(bus)),
       onEvent_(std::move(onEvent)),
       onLock_(std::move(onLock)),
@@ -34,9 +34,8 @@ LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onE
       sessionQuestion_(
           manager_, [this] { askForSession(); }, {}, loginManagerReadSchedule, noSessionErrors),
       propertiesRead_(
-          manager_, [this] { readProperties(); }, {}, loginManagerReadSchedule, {}, DBusReadRetry::OnNewOwner::forget) {
-    sessionQuestion_.readNow();
-}
+          manager_, [this] { readProperties(); }, {}, loginManagerReadSchedule, {}, DBusReadRetry::OnNewOwner::forget),
+      settled_(bus_->whenSettled([this](const QDBusConnection&) { sessionQuestion_.readNow(); })) {}
 
 // Never starts the manager. Without a manager, or a session it knows of, the session stays as it is
 // (active at first).
@@ -45,7 +44,7 @@ void LogindSessionBackend::askForSession() {
                                                              managerInterface, QStringLiteral("GetSession"));
     getSession << QStringLiteral("auto");
     getSession.setAutoStartService(false);
-    sessionQuestion_.send(bus_, getSession, [this](const QDBusMessage& reply) {
+    sessionQuestion_.send(bus_->connection(), getSession, [this](const QDBusMessage& reply) {
         if (reply.signature() == QLatin1String("o")) {
             sessionFound(reply.arguments().constFirst().value<QDBusObjectPath>().path());
         }
@@ -61,13 +60,14 @@ void LogindSessionBackend::sessionFound(const QString& path) {
     sessionPath_ = path;
     // Changes are heard before the first read, so that none falls between the two; connected with the
     // well-known name, so that Qt lets through only the signals of its current owner.
-    bus_.connect(QString::fromLatin1(service), sessionPath_, dbusPropertiesInterface,
-                 QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus_->connection().connect(QString::fromLatin1(service), sessionPath_, dbusPropertiesInterface,
+                               QStringLiteral("PropertiesChanged"), this,
+                               SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     if (onLock_) {
-        bus_.connect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Lock"), this,
-                     SLOT(lockSignalled()));
-        bus_.connect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Unlock"), this,
-                     SLOT(unlockSignalled()));
+        bus_->connection().connect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Lock"),
+                                   this, SLOT(lockSignalled()));
+        bus_->connection().connect(QString::fromLatin1(service), sessionPath_, sessionInterface,
+                                   QStringLiteral("Unlock"), this, SLOT(unlockSignalled()));
     }
     propertiesRead_.readAfresh();
 }
@@ -76,14 +76,14 @@ void LogindSessionBackend::disconnectSession() {
     if (sessionPath_.isEmpty()) {
         return;
     }
-    bus_.disconnect(QString::fromLatin1(service), sessionPath_, dbusPropertiesInterface,
-                    QStringLiteral("PropertiesChanged"), this,
-                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus_->connection().disconnect(QString::fromLatin1(service), sessionPath_, dbusPropertiesInterface,
+                                  QStringLiteral("PropertiesChanged"), this,
+                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     if (onLock_) {
-        bus_.disconnect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Lock"), this,
-                        SLOT(lockSignalled()));
-        bus_.disconnect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Unlock"), this,
-                        SLOT(unlockSignalled()));
+        bus_->connection().disconnect(QString::fromLatin1(service), sessionPath_, sessionInterface,
+                                      QStringLiteral("Lock"), this, SLOT(lockSignalled()));
+        bus_->connection().disconnect(QString::fromLatin1(service), sessionPath_, sessionInterface,
+                                      QStringLiteral("Unlock"), this, SLOT(unlockSignalled()));
     }
 }
 
@@ -92,7 +92,8 @@ void LogindSessionBackend::readProperties() {
                                                          dbusPropertiesInterface, QStringLiteral("GetAll"));
     getAll << sessionInterface;
     getAll.setAutoStartService(false);
-    propertiesRead_.send(bus_, getAll, [this](const QDBusMessage& reply) { apply(dbusPropertiesOf(reply)); });
+    propertiesRead_.send(bus_->connection(), getAll,
+                         [this](const QDBusMessage& reply) { apply(dbusPropertiesOf(reply)); });
 }
 
 void LogindSessionBackend::propertiesChanged(const QString& interfaceName, const QVariantMap& changed,

@@ -35,8 +35,8 @@ public:
 
     static constexpr const char* service = "org.freedesktop.login1";
 
-    // Starts asking at once, on `bus` (the system bus in the program).
-    LogindSessionBackend(QDBusConnection bus, EventHandler onEvent, LockHandler onLock = {});
+    // Starts asking on `bus` (the system bus in the program) as soon as it is settled.
+    LogindSessionBackend(std::shared_ptr<DesktopBus> bus, EventHandler onEvent, LockHandler onLock = {});
 
     bool sessionIsActive() const { return active_ && !locked_; }
     // The session's Active and LockedHint as the manager last gave them; absent until it has.
@@ -55,7 +55,7 @@ private:
     void readProperties();
     void apply(const QVariantMap& properties);
 
-    QDBusConnection bus_;
+    std::shared_ptr<DesktopBus> bus_;
     EventHandler onEvent_;
     LockHandler onLock_;
     DBusNameOwnerWatch manager_;
@@ -66,6 +66,7 @@ private:
     bool lockedRead_ = false;
     DBusReadRetry sessionQuestion_;
     DBusReadRetry propertiesRead_;
+    Subscription settled_;
 };
 
 }  // namespace nimbrel

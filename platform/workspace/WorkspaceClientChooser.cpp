@@ -3,8 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include <QDBusConnection>
-
 #include "platform/ClientSet.h"
 #include "platform/simulated/SimulatedWorkspaceClient.h"
 #include "platform/workspace/DesktopWorkspaceClient.h"
@@ -13,8 +11,8 @@
 namespace nimbrel {
 
 ClientChoice<WorkspaceClient> ClientChooser<WorkspaceClient>::choose(ClientSet& clients) {
-    auto desktop =
-        std::make_shared<DesktopWorkspaceClient>(QDBusConnection::sessionBus, clients.obtain<WorkspaceEventsClient>());
+    auto desktop = std::make_shared<DesktopWorkspaceClient>(clients.context().buses.session,
+                                                            clients.obtain<WorkspaceEventsClient>());
     if (clients.context().simulatedRun) {
         return {std::make_shared<SimulatedWorkspaceClient>(clients.context().system, std::move(desktop)), "simulated"};
     }

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <QDBusConnection>
-
 #include "platform/ClientSet.h"
 #include "platform/dbus/DBusNameOwnerWatch.h"
 #include "platform/power/SleepWakeClientChooser.h"
@@ -22,7 +20,7 @@ ClientChoice<WorkspaceEventsClient> ClientChooser<WorkspaceEventsClient>::choose
         return {std::make_shared<SimulatedWorkspaceEventsClient>(context.system, context.mainExecutor, sleepWake),
                 "simulated"};
     }
-    const QDBusConnection systemBus = QDBusConnection::systemBus();
+    const std::shared_ptr<DesktopBus>& systemBus = context.buses.system;
     auto desktop = std::make_shared<DesktopWorkspaceEventsClient>(systemBus, sleepWake);
     auto loginManager = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSessionBackend::service),
                                                              DBusNameOwnerWatch::Startable::counted);

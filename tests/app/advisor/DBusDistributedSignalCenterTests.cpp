@@ -30,8 +30,9 @@ protected:
     DBusDistributedSignalCenterTest() {
         testing_support::qtApplication();
         screenSaver.interface()->registerService(screenSaverName);
-        center = std::make_unique<DBusDistributedSignalCenter>(bus.connect(QStringLiteral("program")),
-                                                               bus.connect(QStringLiteral("program")));
+        center = std::make_unique<DBusDistributedSignalCenter>(
+            DesktopBus::settledOn(bus.connect(QStringLiteral("program"))),
+            DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
         for (const DistributedSignal signal :
              {DistributedSignal::screenIsLocked, DistributedSignal::screenIsUnlocked,
               DistributedSignal::screenLockUIIsShown, DistributedSignal::screensaverDidStop}) {

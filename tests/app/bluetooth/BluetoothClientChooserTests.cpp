@@ -26,7 +26,7 @@ TEST(BluetoothClientChooserTest, OnTheDesktopFollowsBlueZAsItComesGoesAndComesBa
     testing_support::PrivateBus bus;
     const auto main = std::make_shared<ManualExecutor>();
     const ClientChoice<BluetoothClient> choice =
-        ClientChooser<BluetoothClient>::onDesktop(bus.connect(QStringLiteral("program")));
+        ClientChooser<BluetoothClient>::onDesktop(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
     ManualTimeSource clock;
     const auto hub = std::make_shared<SystemStatusHub>();
     const auto source = BluetoothAudioSource::create(
@@ -73,7 +73,7 @@ TEST(BluetoothClientChooserTest, OnTheDesktopReadsAgainABlueZWhoseFirstReadingFa
     ASSERT_TRUE(bluez.call(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("desk")}));
     ASSERT_TRUE(bluez.failReadings(1));
     const ClientChoice<BluetoothClient> choice =
-        ClientChooser<BluetoothClient>::onDesktop(bus.connect(QStringLiteral("program")));
+        ClientChooser<BluetoothClient>::onDesktop(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
     EXPECT_TRUE(testing_support::processEventsUntil(
         [&] { return choice.client->hostControllerAvailable() && choice.backendName() == "BlueZ"; }));
 }

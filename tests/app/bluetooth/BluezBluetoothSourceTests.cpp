@@ -35,7 +35,7 @@ protected:
     BluezBluetoothSourceTest() {
         testing_support::qtApplication();
         EXPECT_TRUE(bluez.call(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("desk")}));
-        client = std::make_shared<BluezBluetoothClient>(bus.connect(QStringLiteral("client")));
+        client = std::make_shared<BluezBluetoothClient>(DesktopBus::settledOn(bus.connect(QStringLiteral("client"))));
         EXPECT_TRUE(until([this] { return client->hostControllerAvailable(); }));
         source = BluetoothAudioSource::create(clock, hub, client, routes, nullptr, *main);
         received = testing_support::listen(*source);

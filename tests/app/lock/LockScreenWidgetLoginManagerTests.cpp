@@ -33,8 +33,9 @@ protected:
         addSession << QStringLiteral("auto") << QStringLiteral("seat0") << 1000u << QStringLiteral("person") << true;
         const QDBusMessage added = control.call(addSession);
         if (added.type() != QDBusMessage::ReplyMessage) throw std::runtime_error("no session in the mock");
-        center = std::make_unique<DBusDistributedSignalCenter>(bus.connect(QStringLiteral("program")),
-                                                               bus.connect(QStringLiteral("program")));
+        center = std::make_unique<DBusDistributedSignalCenter>(
+            DesktopBus::settledOn(bus.connect(QStringLiteral("program"))),
+            DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
         controller = startWidget(*center);
     }
     ~LockScreenWidgetLoginManagerTest() override {

@@ -25,8 +25,9 @@ class LockScreenWidgetScreenSaverTest : public ::testing::Test, public testing_s
 protected:
     LockScreenWidgetScreenSaverTest() {
         screenSaver.interface()->registerService(screenSaverName);
-        center = std::make_unique<DBusDistributedSignalCenter>(bus.connect(QStringLiteral("program")),
-                                                               bus.connect(QStringLiteral("program")));
+        center = std::make_unique<DBusDistributedSignalCenter>(
+            DesktopBus::settledOn(bus.connect(QStringLiteral("program"))),
+            DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
         controller = startWidget(*center);
     }
     ~LockScreenWidgetScreenSaverTest() override {

@@ -31,7 +31,8 @@ class DBusNotificationClientTest : public ::testing::Test {
 protected:
     DBusNotificationClientTest() {
         testing_support::qtApplication();
-        client = std::make_unique<DBusNotificationClient>(bus.connect(QStringLiteral("program")));
+        client =
+            std::make_unique<DBusNotificationClient>(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
         subscription = client->observe([this](const DesktopNotificationEvent& event) { told.push_back(event); });
     }
     ~DBusNotificationClientTest() override {
@@ -149,8 +150,8 @@ TEST(NotificationServerClientChooserTest, OnTheDesktopTheServerServesWheneverItI
     testing_support::qtApplication();
     testing_support::PrivateBus bus;
     const QDBusConnection control = bus.connect(QStringLiteral("control"));
-    const ClientChoice<NotificationServerClient> choice =
-        ClientChooser<NotificationServerClient>::onDesktop(bus.connect(QStringLiteral("program")));
+    const ClientChoice<NotificationServerClient> choice = ClientChooser<NotificationServerClient>::onDesktop(
+        DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
     const auto posted = [&] {
         std::optional<std::optional<std::uint32_t>> answer;
         choice.client->post({.summary = "Timer done"}, [&](std::optional<std::uint32_t> id) { answer = id; });

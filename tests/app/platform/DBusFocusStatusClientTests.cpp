@@ -46,7 +46,9 @@ protected:
     }
 
     QDBusConnection serverBus() { return bus.connect(QStringLiteral("focus-server")); }
-    QDBusConnection clientBus() { return bus.connect(QStringLiteral("focus-client")); }
+    std::shared_ptr<DesktopBus> clientBus() {
+        return DesktopBus::settledOn(bus.connect(QStringLiteral("focus-client")));
+    }
     void serve() { ASSERT_TRUE(server.serve(serverBus())); }
     void announce(bool inhibited) { server.announce(serverBus(), inhibited); }
 

@@ -28,7 +28,8 @@ protected:
 // report follows both. What waits for the answer runs once it came, and at once after.
 TEST_F(DBusNameOwnerWatchTest, TellsTheOwnerChangesAfterItsFirstAnswer) {
     ASSERT_TRUE(owner.registerService(watchedName));
-    const auto watch = std::make_shared<DBusNameOwnerWatch>(bus.connect(QStringLiteral("watcher")), watchedName);
+    const auto watch = std::make_shared<DBusNameOwnerWatch>(
+        DesktopBus::settledOn(bus.connect(QStringLiteral("watcher"))), watchedName);
     const auto name = presenceBackendName(watch, "watched");
     std::vector<bool> told;
     const Subscription changes = watch->addOwnerObserver([&](bool owned) { told.push_back(owned); });
@@ -60,7 +61,7 @@ TEST_F(DBusNameOwnerWatchTest, TakesTheLateAnswersOfABusTooBusyToAnswerInTime) {
     Subscription presence;
     {
         const testing_support::PrivateBus::Stopped busy(bus);
-        watch.emplace(watcher, watchedName, DBusNameOwnerWatch::Startable::counted);
+        watch.emplace(DesktopBus::settledOn(watcher), watchedName, DBusNameOwnerWatch::Startable::counted);
         presence = watch->addPresenceObserver([&] {
             if (watch->hasAnswered()) presentWhenAnswered.push_back(watch->isPresent());
         });
@@ -77,7 +78,8 @@ TEST_F(DBusNameOwnerWatchTest, TakesTheLateAnswersOfABusTooBusyToAnswerInTime) {
 TEST(DBusNameOwnerWatchWithoutABusTest, AnswersThatTheServiceIsNotThere) {
     testing_support::qtApplication();
     const testing_support::AbsentBus absent;
-    DBusNameOwnerWatch watch(absent.connection(), watchedName, DBusNameOwnerWatch::Startable::counted);
+    DBusNameOwnerWatch watch(DesktopBus::settledOn(absent.connection()), watchedName,
+                             DBusNameOwnerWatch::Startable::counted);
     bool answered = false;
     watch.whenAnswered([&] { answered = true; });
     ASSERT_TRUE(processEventsUntil([&] { return answered; }));

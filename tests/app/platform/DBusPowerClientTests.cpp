@@ -53,7 +53,7 @@ protected:
     QApplication& application = testing_support::qtApplication();
     testing_support::PrivateBus bus;
     Services services{bus.connect(QStringLiteral("services"))};
-    DBusPowerClient client{bus.connect(QStringLiteral("client"))};
+    DBusPowerClient client{DesktopBus::settledOn(bus.connect(QStringLiteral("client")))};
     int changeCount = 0;
     Subscription changes;
 };
@@ -105,7 +105,7 @@ TEST(DBusPowerClientSlowServicesTest, InstallingWaitsForNoAnswer) {
     testing_support::PrivateBus bus;
     testing_support::TestPowerServices services(bus.connect(QStringLiteral("services")));
     ASSERT_TRUE(services.isServing());
-    DBusPowerClient client(bus.connect(QStringLiteral("client")));
+    DBusPowerClient client(DesktopBus::settledOn(bus.connect(QStringLiteral("client"))));
     const std::function<void()> release = services.holdAnswers();
     client.installChangeNotifications();
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true})) << "nothing known yet";
@@ -128,7 +128,7 @@ TEST(DBusPowerClientSlowServicesTest, ServicesWhoseFirstReadsFailAreReadAgain) {
     for (testing_support::PropertiesObject* object : {&services.device, &services.upower, &services.profiles}) {
         object->answers.fail(1);
     }
-    DBusPowerClient client(bus.connect(QStringLiteral("client")));
+    DBusPowerClient client(DesktopBus::settledOn(bus.connect(QStringLiteral("client"))));
     client.installChangeNotifications();
     EXPECT_TRUE(processEventsUntil([&] { return client.isAvailable() && client.read() == onBattery(64); }));
 }
@@ -139,7 +139,7 @@ TEST(DBusPowerClientHungServiceTest, TheReadsFailByTheirDeadline) {
     testing_support::qtApplication();
     testing_support::PrivateBus bus;
     const testing_support::SilentNameOwner upower(bus.address(), Services::upowerService);
-    DBusPowerClient client(bus.connect(QStringLiteral("client")));
+    DBusPowerClient client(DesktopBus::settledOn(bus.connect(QStringLiteral("client"))));
     int told = 0;
     const Subscription changes = client.addChangeObserver([&](PowerReadingKind) { ++told; });
     client.installChangeNotifications();
@@ -152,7 +152,7 @@ TEST(DBusPowerClientHungServiceTest, TheReadsFailByTheirDeadline) {
 TEST(DBusPowerClientWithoutABusTest, TellsTheValuesUnknown) {
     testing_support::qtApplication();
     const testing_support::AbsentBus absent;
-    DBusPowerClient client(absent.connection());
+    DBusPowerClient client(DesktopBus::settledOn(absent.connection()));
     int told = 0;
     const Subscription changes = client.addChangeObserver([&](PowerReadingKind) { ++told; });
     EXPECT_FALSE(client.installChangeNotifications());
@@ -169,7 +169,7 @@ TEST(PowerClientChooserTest, OnTheDesktopFollowsUPowerAsItComesGoesAndComesBack)
     testing_support::PrivateBus bus;
     const QDBusConnection control = bus.connect(QStringLiteral("control"));
     const ClientChoice<PowerClient> choice =
-        ClientChooser<PowerClient>::onDesktop(bus.connect(QStringLiteral("program")));
+        ClientChooser<PowerClient>::onDesktop(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
     std::vector<PowerReadingKind> told;
     const Subscription changes = choice.client->addChangeObserver([&](PowerReadingKind kind) { told.push_back(kind); });
     ASSERT_TRUE(choice.client->installChangeNotifications());

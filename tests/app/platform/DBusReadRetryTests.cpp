@@ -192,7 +192,7 @@ TEST_F(DBusReadRetryTest, ALostOwnerEndsTheRetriesAndTheAnswersOfEarlierReads) {
 // Made on the name's watch, the reads follow the owner: one that leaves takes the answers of the reads
 // under way with it, and a new one is read afresh without anyone asking.
 TEST_F(DBusReadRetryTest, MadeOnTheNamesWatchTheReadsFollowItsOwner) {
-    DBusNameOwnerWatch watch(bus.connect(QStringLiteral("watcher")), serviceName);
+    DBusNameOwnerWatch watch(DesktopBus::settledOn(bus.connect(QStringLiteral("watcher"))), serviceName);
     ReadingClient following(bus.connect(QStringLiteral("following")), serviceName, &watch);
     bool answered = false;
     watch.whenAnswered([&] { answered = true; });

@@ -69,7 +69,9 @@ protected:
     }
 
     QDBusConnection portalBus() { return bus.connect(QStringLiteral("portal")); }
-    QDBusConnection clientBus() { return bus.connect(QStringLiteral("appearance-client")); }
+    std::shared_ptr<DesktopBus> clientBus() {
+        return DesktopBus::settledOn(bus.connect(QStringLiteral("appearance-client")));
+    }
     void serve() {
         QDBusConnection connection = portalBus();
         ASSERT_TRUE(connection.registerVirtualObject(portalPath, &portal));

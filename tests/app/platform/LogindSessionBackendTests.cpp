@@ -30,7 +30,7 @@ protected:
     ~LogindSessionBackendTest() override { backend.reset(); }
 
     void startBackend() {
-        backend = std::make_unique<LogindSessionBackend>(bus.connect(QStringLiteral("program")),
+        backend = std::make_unique<LogindSessionBackend>(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))),
                                                          [this](WorkspaceEvent event) { told.push_back(event); });
     }
 
@@ -96,7 +96,7 @@ TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActive) {
     startBackend();
     ASSERT_TRUE(processEventsUntil([&] { return manager.getSessionCalls() == 1; }));
     // A wake heard on the same connection after the signal shows that the signal was handled.
-    LogindSleepWakeClient sleepWake(bus.connect(QStringLiteral("program")));
+    LogindSleepWakeClient sleepWake(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
     bool woke = false;
     const Subscription observation = sleepWake.observeWakes([&] { woke = true; });
     manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.Session"), {{"Active", false}});
@@ -108,7 +108,7 @@ TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActive) {
 }
 
 TEST_F(LogindSessionBackendTest, OnlyTheEndOfASleepIsAWake) {
-    LogindSleepWakeClient sleepWake(bus.connect(QStringLiteral("program")));
+    LogindSleepWakeClient sleepWake(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
     int wakes = 0;
     const Subscription observation = sleepWake.observeWakes([&] { ++wakes; });
     manager.sendPrepareForSleep(true);
@@ -124,7 +124,7 @@ TEST(LogindSessionBackendComingTest, AManagerThatComesLaterOrBackIsAskedAgain) {
     testing_support::qtApplication();
     testing_support::PrivateBus bus;
     std::vector<WorkspaceEvent> told;
-    LogindSessionBackend backend(bus.connect(QStringLiteral("program")),
+    LogindSessionBackend backend(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))),
                                  [&](WorkspaceEvent event) { told.push_back(event); });
     std::optional<FakeLoginManager> manager;
     for (const bool active : {false, true}) {
@@ -146,7 +146,7 @@ TEST(SleepWakeClientChooserTest, OnTheDesktopHearsTheLoginManagerWheneverItIsThe
     testing_support::PrivateBus bus;
     const QDBusConnection control = bus.connect(QStringLiteral("control"));
     const ClientChoice<SleepWakeClient> choice =
-        ClientChooser<SleepWakeClient>::onDesktop(bus.connect(QStringLiteral("program")));
+        ClientChooser<SleepWakeClient>::onDesktop(DesktopBus::settledOn(bus.connect(QStringLiteral("program"))));
     int wakes = 0;
     const Subscription observation = choice.client->observeWakes([&] { ++wakes; });
     EXPECT_EQ(choice.backendName(), "unavailable");
@@ -173,7 +173,7 @@ TEST(SleepWakeClientChooserTest, OnTheDesktopHearsTheLoginManagerWheneverItIsThe
 TEST_F(LogindSessionBackendTest, TheDesktopWorkspaceTellsTheSessionFromTheBusItIsGiven) {
     const QDBusConnection programBus = bus.connect(QStringLiteral("program"));
     testing_support::FakeSleepWakeClient sleepWake;
-    DesktopWorkspaceEventsClient workspace(programBus, sleepWake);
+    DesktopWorkspaceEventsClient workspace(DesktopBus::settledOn(programBus), sleepWake);
     const Subscription observation = workspace.observe([this](WorkspaceEvent event) { told.push_back(event); });
     ASSERT_TRUE(processEventsUntil([&] { return manager.getAllCalls() == 1; }));
     sleepWake.wake();
@@ -183,7 +183,7 @@ TEST_F(LogindSessionBackendTest, TheDesktopWorkspaceTellsTheSessionFromTheBusItI
     EXPECT_FALSE(workspace.sessionIsActive());
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "no X11 on the offscreen platform";
 
-    const DesktopWorkspaceEventsClient withoutBus(QDBusConnection(QStringLiteral("never connected")), sleepWake);
+    const DesktopWorkspaceEventsClient withoutBus(DesktopBus::absent(), sleepWake);
     EXPECT_TRUE(withoutBus.sessionIsActive());
 }
 

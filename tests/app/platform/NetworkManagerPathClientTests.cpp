@@ -84,7 +84,8 @@ protected:
 
 TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
     MockNetworkManager manager = startManager();
-    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(bus.connect(QStringLiteral("client"))));
+    NetworkManagerPathClient client(
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect(QStringLiteral("client")))));
     const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
         if (path) told.push_back(*path);
     });
@@ -108,7 +109,8 @@ TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
 TEST_F(NetworkManagerPathTest, AManagerSlowToAnswerHoldsUpNothing) {
     MockNetworkManager manager = startManager();
     manager.holdReadings();
-    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(bus.connect(QStringLiteral("client"))));
+    NetworkManagerPathClient client(
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect(QStringLiteral("client")))));
     const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
         if (path) told.push_back(*path);
     });
@@ -125,7 +127,8 @@ TEST_F(NetworkManagerPathTest, AManagerSlowToAnswerHoldsUpNothing) {
 TEST_F(NetworkManagerPathTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
     MockNetworkManager manager = startManager();
     manager.failReadings(1);
-    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(bus.connect(QStringLiteral("client"))));
+    NetworkManagerPathClient client(
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect(QStringLiteral("client")))));
     const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
         if (path) told.push_back(*path);
     });
@@ -138,7 +141,8 @@ TEST_F(NetworkManagerPathTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
 // A machine without a system bus has no path to give, and says so.
 TEST_F(NetworkManagerPathTest, WithoutABusThePathIsUnavailable) {
     const testing_support::AbsentBus absent;
-    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(absent.connection()));
+    NetworkManagerPathClient client(
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(absent.connection())));
     bool absenceTold = false;
     const Subscription observation =
         client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { absenceTold = !path; });

@@ -87,8 +87,7 @@ protected:
     testing_support::PrivateBus bus;
     std::shared_ptr<testing_support::FakeWorkspaceEventsClient> events =
         std::make_shared<testing_support::FakeWorkspaceEventsClient>();
-    DesktopWorkspaceClient workspace{[connection = bus.connect(QStringLiteral("workspace"))] { return connection; },
-                                     events};
+    DesktopWorkspaceClient workspace{DesktopBus::settledOn(bus.connect(QStringLiteral("workspace"))), events};
 };
 
 // The desktop's calendar is the default application of "text/calendar" in its MIME associations.

@@ -77,7 +77,7 @@ protected:
 
     // Follows the bus afresh, each call waiting at most `timeout` for its answer.
     void follow(std::chrono::milliseconds timeout) {
-        mpris = std::make_shared<MprisBus>(bus.connect("program"), timeout);
+        mpris = std::make_shared<MprisBus>(DesktopBus::settledOn(bus.connect("program")), timeout);
         mpris->setFollowing(true);
         music = provider(otherPlayers);
         streaming = provider(spotify);
@@ -136,7 +136,7 @@ protected:
     testing_support::PrivateBus bus;
     std::shared_ptr<LocalFileSystemClient> files = std::make_shared<LocalFileSystemClient>();
     std::shared_ptr<DesktopWorkspaceClient> workspace =
-        std::make_shared<DesktopWorkspaceClient>([connection = bus.connect("workspace")] { return connection; },
+        std::make_shared<DesktopWorkspaceClient>(DesktopBus::settledOn(bus.connect("workspace")),
                                                  std::make_shared<testing_support::FakeWorkspaceEventsClient>());
     testing_support::ScratchFolder state;
     std::shared_ptr<BackgroundFileWriter> writer = testing_support::localFileWriter();
@@ -242,7 +242,7 @@ TEST_F(MprisMediaProviderTest, APlayerThatLeftStartsThroughItsDesktopEntryOnlyWh
 
 TEST_F(MprisMediaProviderTest, LearnsThePlayersThatRunWhenFollowingStartsAndForgetsThemWhenItEnds) {
     const auto spotifyPlayer = addPlayer("spotify", player("Playing", "Song", "/t/1"));
-    mpris = std::make_shared<MprisBus>(bus.connect("program"));
+    mpris = std::make_shared<MprisBus>(DesktopBus::settledOn(bus.connect("program")));
     streaming = provider(spotify);
     mpris->setFollowing(true);
     EXPECT_EQ(title(*streaming), "Song") << "the first request waits for the names";

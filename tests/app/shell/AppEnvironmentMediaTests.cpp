@@ -158,8 +158,9 @@ protected:
         std::make_unique<testing_support::TestMprisPlayer>(bus.address(), "org.mpris.MediaPlayer2.vlc");
     AppEnvironmentHarness harness{{.handIns = [this](ClientSet& clients) {
         clients.handIn<MediaPlayerBackend>(
-            std::make_shared<MediaPlayerBackend>(MediaPlayerBackend{std::make_shared<MprisBus>(bus.connect("program")),
-                                                                    MediaPlayerBackend::sessionBusName}),
+            std::make_shared<MediaPlayerBackend>(
+                MediaPlayerBackend{std::make_shared<MprisBus>(DesktopBus::settledOn(bus.connect("program"))),
+                                   MediaPlayerBackend::sessionBusName}),
             MediaPlayerBackend::sessionBusName);
     }}};
 };

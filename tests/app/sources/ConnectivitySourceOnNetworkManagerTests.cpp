@@ -29,7 +29,7 @@ TEST(ConnectivitySourceOnNetworkManagerTest, OnTheDesktopTheManagerIsFollowedAsI
     testing_support::PrivateBus bus;
     const auto main = std::make_shared<ManualExecutor>();
     const ClientChoice<NetworkPathClient> choice = ClientChooser<NetworkPathClient>::onDesktop(
-        std::make_shared<NetworkManagerConnection>(bus.connect(QStringLiteral("program"))));
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect(QStringLiteral("program")))));
     ManualTimeSource clock;
     SystemStatusHub hub;
     const auto source = ConnectivitySource::create(clock, hub, *choice.client, *main);

@@ -424,7 +424,8 @@ TEST(DesktopFocusTest, TheNotificationServersInhibitedShowsAndEndsTheFocusAndIts
             ManualTimeSource clock;
             const auto hub = std::make_shared<SystemStatusHub>();
             const auto status = std::make_shared<DesktopFocusStatusClient>(
-                bus.connect(QStringLiteral("program")), DesktopFocusStatusClient::bannerSettingOf(desktop));
+                DesktopBus::settledOn(bus.connect(QStringLiteral("program"))),
+                DesktopFocusStatusClient::bannerSettingOf(desktop));
             const auto source =
                 FocusSource::create(clock, hub, std::make_shared<LocalFileSystemClient>(), status, std::nullopt, *main);
             const auto received = std::make_shared<Stream>();

@@ -45,7 +45,7 @@ protected:
         player->properties = {{"PlaybackStatus", "Playing"}, {"Metadata", track("One")}, {"Position", qlonglong{0}}};
         player->identity = QStringLiteral("VLC media\tplayer ");
         player->desktopEntry = QStringLiteral("vlc");
-        mpris = std::make_shared<MprisBus>(bus.connect("program"));
+        mpris = std::make_shared<MprisBus>(DesktopBus::settledOn(bus.connect("program")));
         provider = std::make_shared<MprisMediaProvider>(
             std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::otherPlayers,
                                                 std::make_shared<LocalFileSystemClient>(), workspace, memory),

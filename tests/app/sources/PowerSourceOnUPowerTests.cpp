@@ -71,7 +71,7 @@ protected:
     QApplication& application = testing_support::qtApplication();
     testing_support::PrivateBus bus;
     TestPowerServices services{bus.connect(QStringLiteral("services"))};
-    DBusPowerClient client{bus.connect(QStringLiteral("client"))};
+    DBusPowerClient client{DesktopBus::settledOn(bus.connect(QStringLiteral("client")))};
     ManualExecutor main;
     ManualTimeSource clock;
     SystemStatusHub hub;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,10 +39,31 @@ protected:
 
     testing_support::PrivateBus bus;
     std::optional<MockNetworkManager> manager{std::in_place, bus.address(), bus.connect("control")};
-    NetworkManagerWiFiBackend backend{std::make_shared<NetworkManagerConnection>(bus.connect("backend"))};
+    NetworkManagerWiFiBackend backend{
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect("backend")))};
     // The signals come on the main thread, where the test runs.
     std::vector<SystemControlBackendEvent> events;
 };
+
+// Started on its worker while the system bus still waits, as the program starts its controls, the backend
+// reads the manager once the bus is settled, within the time it gives the manager to answer.
+TEST_F(NetworkManagerWiFiTest, AStartWhileTheBusWaitsReadsTheManagerOnceTheBusIsSettled) {
+    manager->addWiFiDevice("wlan0");
+    const auto waiting = std::make_shared<DesktopBus>();
+    NetworkManagerWiFiBackend late{std::make_shared<NetworkManagerConnection>(waiting), std::chrono::minutes(1)};
+    std::atomic<bool> starting = false;
+    auto first = std::async(std::launch::async, [&] {
+        starting = true;
+        return late.start([](SystemControlBackendEvent) {});
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return starting.load(); }));
+    waiting->settle(bus.connect("late"));
+    ASSERT_EQ(first.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    const auto read = first.get();
+    ASSERT_TRUE(std::holds_alternative<SystemWiFiPowerSnapshot>(read));
+    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(read).power, SystemWiFiPower::on);
+    late.stop();
+}
 
 TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
     manager->addWiFiDevice("wlan0");
@@ -64,7 +88,8 @@ TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
     backend.stop();
     EXPECT_EQ(std::get<SystemControlFailure>(backend.setPower(true)), SystemControlFailure::monitoringUnavailable);
     // A backend still running hears the change: once it has, the stopped one would have too.
-    NetworkManagerWiFiBackend witness{std::make_shared<NetworkManagerConnection>(bus.connect("witness"))};
+    NetworkManagerWiFiBackend witness{
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect("witness")))};
     std::vector<SystemControlBackendEvent> witnessed;
     witness.start([&](SystemControlBackendEvent event) { witnessed.push_back(event); });
     witnessed.clear();
@@ -109,7 +134,7 @@ TEST_F(NetworkManagerWiFiTest, WithoutAWiFiDeviceOrWithoutTheManagerThereIsNoInt
 // hears the changes of its own properties, and both hear the manager go.
 TEST_F(NetworkManagerWiFiTest, ThePathAndTheWiFiPowerFollowTheManagerOverOneConnection) {
     manager->addWiFiDevice("wlan0");
-    const auto shared = std::make_shared<NetworkManagerConnection>(bus.connect("shared"));
+    const auto shared = std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect("shared")));
     NetworkManagerWiFiBackend wifi(shared);
     NetworkManagerPathClient path(shared);
     std::vector<std::optional<ConnectivityContent>> paths;
@@ -134,11 +159,11 @@ TEST_F(NetworkManagerWiFiTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
     manager->addWiFiDevice("wlan0");
     manager->failReadings(1);
     SimulatedSystem system;
-    SystemControlService service(
-        std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
-        std::make_shared<NetworkManagerWiFiBackend>(std::make_shared<NetworkManagerConnection>(bus.connect("service"))),
-        std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
-        std::make_shared<SerialThreadExecutor>());
+    SystemControlService service(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
+                                 std::make_shared<NetworkManagerWiFiBackend>(std::make_shared<NetworkManagerConnection>(
+                                     DesktopBus::settledOn(bus.connect("service")))),
+                                 std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
+                                 std::make_shared<SerialThreadExecutor>());
     service.start();
     EXPECT_TRUE(processEventsUntil([&] { return service.wifi().value().phase == SystemControlPhase::ready(); }));
     service.stop();
@@ -149,11 +174,11 @@ TEST_F(NetworkManagerWiFiTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
 TEST_F(NetworkManagerWiFiTest, AStartedControlFollowsTheManagerComingGoingAndComingBack) {
     manager.reset();
     SimulatedSystem system;
-    SystemControlService service(
-        std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
-        std::make_shared<NetworkManagerWiFiBackend>(std::make_shared<NetworkManagerConnection>(bus.connect("service"))),
-        std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
-        std::make_shared<SerialThreadExecutor>());
+    SystemControlService service(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
+                                 std::make_shared<NetworkManagerWiFiBackend>(std::make_shared<NetworkManagerConnection>(
+                                     DesktopBus::settledOn(bus.connect("service")))),
+                                 std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
+                                 std::make_shared<SerialThreadExecutor>());
     const auto showsWiFi = [&](SystemControlPhase phase) {
         return processEventsUntil([&] { return service.wifi().value().phase == phase; });
     };

@@ -86,7 +86,7 @@ TEST_F(SlowSystemControlTest, AManagerAnsweringLateHoldsUpNeitherTheMainThreadNo
     manager.holdDeviceList();
     makeService(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
                 std::make_shared<NetworkManagerWiFiBackend>(
-                    std::make_shared<NetworkManagerConnection>(bus.connect("backend")), never));
+                    std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect("backend"))), never));
 
     service->start();
     EXPECT_EQ(service->wifi().value().phase, SystemControlPhase::loading());
@@ -139,7 +139,8 @@ TEST(SlowNetworkManagerTest, StopReturnsWhileAWriteIsHeldAndAReadEndsAtItsDeadli
     testing_support::PrivateBus bus;
     testing_support::MockNetworkManager manager(bus.address(), bus.connect("control"));
     manager.addWiFiDevice("wlan0");
-    NetworkManagerWiFiBackend backend(std::make_shared<NetworkManagerConnection>(bus.connect("backend")), never);
+    NetworkManagerWiFiBackend backend(
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect("backend"))), never);
     ASSERT_TRUE(std::holds_alternative<SystemWiFiPowerSnapshot>(backend.start([](SystemControlBackendEvent) {})));
 
     manager.holdWrites();
@@ -156,7 +157,8 @@ TEST(SlowNetworkManagerTest, StopReturnsWhileAWriteIsHeldAndAReadEndsAtItsDeadli
     writing.join();
 
     manager.holdDeviceList();
-    NetworkManagerWiFiBackend hasty(std::make_shared<NetworkManagerConnection>(bus.connect("hasty")), 200ms);
+    NetworkManagerWiFiBackend hasty(
+        std::make_shared<NetworkManagerConnection>(DesktopBus::settledOn(bus.connect("hasty"))), 200ms);
     EXPECT_EQ(std::get<SystemControlFailure>(hasty.snapshot()), SystemControlFailure::operationFailed);
 }
 

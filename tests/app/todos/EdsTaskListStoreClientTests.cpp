@@ -86,8 +86,8 @@ protected:
 
     static inline EdsTestStore* store = nullptr;
     std::shared_ptr<QtMainExecutor> main = std::make_shared<QtMainExecutor>();
-    std::shared_ptr<EdsTaskListStoreClient> client =
-        std::make_shared<EdsTaskListStoreClient>(std::make_shared<EdsCalendarStoreConnection>(main));
+    std::shared_ptr<EdsTaskListStoreClient> client = std::make_shared<EdsTaskListStoreClient>(
+        std::make_shared<EdsCalendarStoreConnection>(main, DesktopBus::settledOn(QDBusConnection::sessionBus())));
 };
 
 TEST_F(EdsTaskListStoreClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {

@@ -20,7 +20,7 @@ TEST(StatusItemOnTray, DocksItsIconInTheSessionsTrayWithItsMenu) {
 
     // The program is gone: the menu still reads, with every title at its default.
     StatusItemController controller{WeakReference<AppEnvironment>()};
-    controller.install();
+    controller.install(DesktopBus::absent());
     ASSERT_NE(controller.trayIcon(), nullptr);
     EXPECT_EQ(controller.trayIcon()->contextMenu(), controller.menu());
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return tray.dockedWindow().has_value(); }));
@@ -38,7 +38,7 @@ TEST(StatusItemOnTray, DocksInATrayThatStartsAfterTheProgram) {
     ASSERT_TRUE(testing_support::processEventsUntil([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, 60000));
 
     StatusItemController controller{WeakReference<AppEnvironment>()};
-    controller.install();
+    controller.install(DesktopBus::absent());
     ASSERT_NE(controller.trayIcon(), nullptr);
     EXPECT_TRUE(controller.trayIcon()->isVisible());
 

@@ -83,7 +83,7 @@ TEST_F(X11WorkspaceBackendTest, EachNewDesktopIsASpaceChange) {
 TEST_F(X11WorkspaceBackendTest, TheDesktopWorkspaceReadsTheApplicationInFrontFromX11) {
     const std::uint32_t editor = desktop.createWindow("editor\0Org.example.Editor\0"sv);
     testing_support::FakeSleepWakeClient sleepWake;
-    DesktopWorkspaceEventsClient workspace(QDBusConnection(QStringLiteral("never connected")), sleepWake);
+    DesktopWorkspaceEventsClient workspace(DesktopBus::absent(), sleepWake);
     const Subscription observation = workspace.observe([this](WorkspaceEvent event) { told.push_back(event); });
     activate(editor);
     EXPECT_EQ(told, std::vector{WorkspaceEvent::applicationActivated});

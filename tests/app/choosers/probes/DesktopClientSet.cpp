@@ -13,6 +13,7 @@
 #include "app/components/ProductionComponents.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/ProductionPlatform.h"
+#include "platform/dbus/DesktopBusConnector.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/LocalFileWriter.h"
@@ -21,8 +22,10 @@ int main(int argc, char* argv[]) {
     using namespace nimbrel;
     QApplication application(argc, argv);
     SimulatedSystem system;
+    const DesktopBusConnector buses(DesktopBuses::waiting(), [] {});
     const std::shared_ptr<AppEnvironment> environment = AppEnvironment::create(
-        makeProductionPlatform(system, testing_support::localFileWriter(), false, false), productionComponents());
+        makeProductionPlatform(system, testing_support::localFileWriter(), false, false, buses.buses()),
+        productionComponents());
     environment->start();
     // After the work the start posted.
     QTimer::singleShot(0, &application, [&] {

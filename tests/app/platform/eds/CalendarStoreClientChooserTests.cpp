@@ -71,6 +71,7 @@ protected:
     static inline EdsTestStore* store = nullptr;
     SimulatedSystem system;
     ClientSet clients{{.system = system,
+                       .buses = {DesktopBus::settledOn(QDBusConnection::sessionBus()), DesktopBus::absent()},
                        .mainExecutor = std::make_shared<QtMainExecutor>(),
                        .timeSource = std::make_shared<ManualTimeSource>()}};
 };
@@ -116,8 +117,8 @@ TEST_F(CalendarStoreOnDesktopTest, StartsNothingOfTheStoreUntilASourceOpensIt) {
     const std::shared_ptr<CalendarStoreClient> calendars = clients.obtain<CalendarStoreClient>();
     const std::shared_ptr<TaskListStoreClient> tasks = clients.obtain<TaskListStoreClient>();
     // A watch made after the clients' hears its answers after theirs.
-    const DBusNameOwnerWatch later(QDBusConnection::sessionBus(), QLatin1String(EdsTestStore::registryName),
-                                   DBusNameOwnerWatch::Startable::counted);
+    const DBusNameOwnerWatch later(DesktopBus::settledOn(QDBusConnection::sessionBus()),
+                                   QLatin1String(EdsTestStore::registryName), DBusNameOwnerWatch::Startable::counted);
     ASSERT_TRUE(processEventsUntil([&] { return later.hasAnswered(); }, edsStoreDeadlineMs));
     ASSERT_TRUE(later.isPresent());
     EXPECT_EQ(calendars->access(), CalendarStoreClient::Access::notDetermined);
@@ -153,8 +154,9 @@ TEST_P(UnopenedLibrariesTest, TheStoreReadsUnavailableAndNothingStartsIt) {
     testing_support::LogCapture log;
     // Written on the store's thread, read here after its answer has been posted to this one.
     std::optional<std::thread::id> openedOn;
-    const auto connection =
-        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>(), [&]() -> const EdsLibraries& {
+    const auto connection = std::make_shared<EdsCalendarStoreConnection>(
+        std::make_shared<QtMainExecutor>(), DesktopBus::settledOn(QDBusConnection::sessionBus()),
+        [&]() -> const EdsLibraries& {
             openedOn = std::this_thread::get_id();
             return libraries;
         });

@@ -132,8 +132,8 @@ std::vector<std::string> pausesLogged(const testing_support::LogCapture& log, co
 }
 
 std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
-    auto client = std::make_shared<EdsCalendarStoreClient>(
-        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+    auto client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<EdsCalendarStoreConnection>(
+        std::make_shared<QtMainExecutor>(), DesktopBus::settledOn(QDBusConnection::sessionBus())));
     client->open();
     return client;
 }

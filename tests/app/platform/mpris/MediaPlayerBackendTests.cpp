@@ -21,22 +21,20 @@ TEST(MediaPlayerBackendTest, ADesktopRunTakesTheBusPlayersWithOrWithoutABus) {
     ManualTimeSource time;
     const auto executor = std::make_shared<ManualExecutor>();
 
-    const MediaPlayerBackend real = chooseMediaPlayerBackend(system, time, executor, false, bus.connect("program"));
+    const MediaPlayerBackend real =
+        chooseMediaPlayerBackend(system, time, executor, false, DesktopBus::settledOn(bus.connect("program")));
     EXPECT_EQ(real.name, "MPRIS");
     EXPECT_TRUE(std::holds_alternative<std::shared_ptr<MprisBus>>(real.players));
 
-    const MediaPlayerBackend simulated = chooseMediaPlayerBackend(system, time, executor, true, bus.connect("program"));
+    const MediaPlayerBackend simulated =
+        chooseMediaPlayerBackend(system, time, executor, true, DesktopBus::settledOn(bus.connect("program")));
     EXPECT_EQ(simulated.name, "simulated");
     ASSERT_TRUE(std::holds_alternative<ScriptEngineFactory>(simulated.players));
     EXPECT_NE(std::get<ScriptEngineFactory>(simulated.players)(MediaProviderID::spotify), nullptr);
 
-    const QString nowhere = QStringLiteral("nowhere");
-    const MediaPlayerBackend withoutBus = chooseMediaPlayerBackend(
-        system, time, executor, false, QDBusConnection::connectToBus("unix:path=/nonexistent/bus", nowhere));
+    const MediaPlayerBackend withoutBus = chooseMediaPlayerBackend(system, time, executor, false, DesktopBus::absent());
     EXPECT_EQ(withoutBus.name, "unavailable");
     ASSERT_TRUE(std::holds_alternative<std::shared_ptr<MprisBus>>(withoutBus.players));
-    EXPECT_FALSE(std::get<std::shared_ptr<MprisBus>>(withoutBus.players)->isConnected());
-    QDBusConnection::disconnectFromBus(nowhere);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ protected:
     testing_support::PrivateBus bus;
     // A reply of tens of megabytes, put together on this thread, takes seconds on a loaded machine: the
     // call waits for it as long as the test waits for anything.
-    MprisBus mpris{bus.connect("program"), std::chrono::milliseconds(testing_support::conditionDeadlineMs)};
+    MprisBus mpris{DesktopBus::settledOn(bus.connect("program")),
+                   std::chrono::milliseconds(testing_support::conditionDeadlineMs)};
     testing_support::TestMprisPlayer player{bus.address(), "org.mpris.MediaPlayer2.huge"};
 };
 

@@ -1,0 +1,107 @@
+// A desktop run whose buses do not answer as it starts, their daemons stopped as on a machine too busy to run
+// them: the island is drawn at once, and the program follows the services of each bus once it answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <csignal>
+
+#include <QProcess>
+
+#include "tests/support/ConditionWait.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/ProgramUnderTest.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestMprisPlayer.h"
+#include "tests/support/XvfbServer.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::conditionDeadlineMs;
+using testing_support::processEventsUntil;
+
+// The island's first paint (the program's start steps, on standard error).
+constexpr const char* firstPaint = " first paint\n";
+
+class StalledBusProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::qtApplication();
+        ASSERT_TRUE(std::filesystem::exists(testing_support::programPath())) << "build the nimbrel target first";
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(conditionDeadlineMs);
+        }
+    }
+
+    // Whether the program logs `text` within the deadline, what it logs gathered in `log`.
+    bool logs(const std::string& text, int deadlineMs = conditionDeadlineMs) {
+        return processEventsUntil(
+            [&] {
+                log += program.readAllStandardError().toStdString();
+                return log.find(text) != std::string::npos;
+            },
+            deadlineMs);
+    }
+
+    testing_support::ScratchFolder home;
+    QProcess program;
+    std::string log;
+};
+
+TEST_F(StalledBusProgramTest, DrawsTheIslandAtOnceAndFollowsAPlayerOnceTheBusesAnswer) {
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    testing_support::PrivateBus sessionBus;
+    testing_support::PrivateBus systemBus;
+    testing_support::TestMprisPlayer player(sessionBus.address(), QStringLiteral("org.mpris.MediaPlayer2.testplayer"));
+    ASSERT_TRUE(player.isPresent());
+    player.properties = {{"PlaybackStatus", "Playing"},
+                         {"Metadata", QVariantMap{{"xesam:title", "Harbour Lights"},
+                                                  {"xesam:artist", QStringList{"The Quiet Tide"}},
+                                                  {"mpris:length", qlonglong{200'000'000}}}},
+                         {"Position", qlonglong{12'000'000}}};
+    const std::filesystem::path settings = home / "config" / "Nimbrel" / "settings.json";
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << R"({"sources": {"appleMusicEnabled": true}})";
+
+    auto environment = testing_support::programEnvironmentIn(home.path(), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(sessionBus.address()));
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(systemBus.address()));
+    environment.insert(QStringLiteral("NIMBREL_START_STEPS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    program.setProgram(QString::fromStdString(testing_support::programPath().string()));
+
+    auto sessionStopped = std::make_optional<testing_support::PrivateBus::Stopped>(sessionBus);
+    auto systemStopped = std::make_optional<testing_support::PrivateBus::Stopped>(systemBus);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
+    ASSERT_TRUE(logs(firstPaint)) << log;
+    EXPECT_EQ(log.find("bus settled"), std::string::npos) << "a stopped bus answered:\n" << log;
+
+    sessionStopped.reset();
+    systemStopped.reset();
+    EXPECT_TRUE(logs("session bus settled")) << log;
+    EXPECT_TRUE(logs("system bus settled")) << log;
+    // The media source asks its players again within its idle pause.
+    EXPECT_TRUE(logs("media artwork state=unavailable provider=otherPlayers", 2 * conditionDeadlineMs)) << log;
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(conditionDeadlineMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+}
+
+}  // namespace
+}  // namespace nimbrel
