@@ -366,8 +366,8 @@ int moveIntoADayOverTheBound(EdsTestStore& store) {
     store.addEvents(crowded, written);
     CpuMeter cpu(store);
     const auto started = std::chrono::steady_clock::now();
-    auto client = std::make_shared<EdsCalendarStoreClient>(
-        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+    auto client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<EdsCalendarStoreConnection>(
+        std::make_shared<QtMainExecutor>(), DesktopBus::settledOn(QDBusConnection::sessionBus())));
     const testing_support::EdsCalendarRun reading(client, "Crowded");
     const auto named = [&](const char* title) {
         return [&reading, title] {
