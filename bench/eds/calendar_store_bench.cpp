@@ -24,7 +24,7 @@
 // the day and one the next day at noon: it prints how long the day took to be named and the CPU time spent;
 // the event of the day moves to the next day, leaving room for what was left out, and once the day reads
 // clear the noon event moves into it: it prints how long the store took that move (it answers first the
-// session's request for what was left out) and how long after the move the day named the event.
+// session's request for a span of what was left out) and how long after the move the day named the event.
 //
 // Last, with the large calendar gone, a calendar holding only an event that has repeated every minute
 // since five years before that day is read by a new client and source, and it prints how long the day
@@ -347,8 +347,8 @@ void printCost(const char* what, double took, double self, double factory, const
 // Reads a calendar over the window's bound, 200 series of a thousand a minute apart from the next day's start,
 // an event 20 minutes after the source's 06:00 and one the next day at noon. Then the event of the day moves
 // to the next day, which leaves room for what the calendar left out, and once the day reads clear the noon
-// event moves to 06:30: what the store takes first is the session's request for what was left out, and
-// the day names the event once the session has taken in the answer and then the move.
+// event moves to 06:30: what the store takes first is the session's request for a span of what was left
+// out, and the day names the event once the session has taken in the answer and then the move.
 int moveIntoADayOverTheBound(EdsTestStore& store) {
     const std::string crowded = store.addCalendar("Crowded", "#aa6622");
     const std::time_t day = timeOfWallInstant(testing_support::edsDayStart);

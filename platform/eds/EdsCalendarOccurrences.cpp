@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/text/OutsideText.h"
@@ -47,14 +48,29 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
     }
 }
 
-WallInstant EdsCalendarOccurrences::readLeftOut() {
-    // The store's starts are whole seconds: what starts at the latest start is held when none then was left out.
-    const WallInstant known = allAtLatestStartHeld_ ? *latestStart_ + Duration::seconds(1) : *latestStart_;
-    completeBefore_ = completeBefore_ ? std::min(*completeBefore_, known) : known;
-    latestStart_.reset();
+EdsCalendarOccurrences::LeftOutSpan EdsCalendarOccurrences::readLeftOut(const EdsEventWindow& window) {
+    WallInstant from;
+    Duration span = firstLeftOutSpan;
+    bool zoneless = zonelessLeftOut_;
+    if (latestStart_) {
+        // The store's starts are whole seconds: what starts at the latest start is held when none then was left
+        // out. A span still asked is overtaken: what it was to bring is asked again.
+        const WallInstant known = allAtLatestStartHeld_ ? *latestStart_ + Duration::seconds(1) : *latestStart_;
+        from = completeBefore_ ? std::min(*completeBefore_, known) : known;
+        zoneless = zoneless || (asked_ && asked_->zoneless);
+        latestStart_.reset();
+    } else {
+        from = asked_->until;
+        span = (asked_->until - asked_->from) * 2;
+    }
+    const WallInstant until = zoneless || !(from + span < window.end) ? std::max(from, window.end) : from + span;
+    asked_ = LeftOutSpan{.from = from, .until = until, .zoneless = zoneless};
+    zonelessLeftOut_ = false;
+    completeBefore_ = from;
+    nextSpanDue_ = false;
     changedSince_.clear();
     removedSince_.clear();
-    return *completeBefore_;
+    return *asked_;
 }
 
 void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponent>> objects,
@@ -64,15 +80,37 @@ void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponen
         if (!key || changedSince_.contains(*key) || removedSince_.contains(key->first)) continue;
         put(std::move(*key), std::move(object), window);
     }
-    completeBefore_.reset();
     changedSince_.clear();
     removedSince_.clear();
+    if (!latestStart_ && asked_->until < window.end) {
+        // Every occurrence that starts before the span's end is held: under the bound the next span is due.
+        if (shown_ < maximumOccurrences) {
+            completeBefore_ = asked_->until;
+            nextSpanDue_ = true;
+            return;
+        }
+        latestStart_ = std::prev(latest_.end())->first;
+        allAtLatestStartHeld_ = true;
+    }
+    // What starts by the latest start held is all there is; without one, every occurrence in the window is held.
+    if (!latestStart_) zonelessLeftOut_ = false;
+    completeBefore_.reset();
+    asked_.reset();
+}
+
+std::optional<WallInstant> EdsCalendarOccurrences::readUntil() const {
+    if (latestStart_) return latestStart_;
+    // The store's starts are whole seconds: what starts before the span's end starts a second earlier at the
+    // latest.
+    if (asked_) return asked_->until - Duration::seconds(1);
+    return std::nullopt;
 }
 
 void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window) {
     auto entry = held_.find(key);
     if (entry == held_.end() && held_.size() >= maximumObjects) return;
-    EdsObjectOccurrences read = objectOccurrences(object.get(), window, latestStart_);
+    EdsObjectOccurrences read = objectOccurrences(object.get(), window, readUntil());
+    if (read.zoneless && read.startsLater) zonelessLeftOut_ = true;
     // An event with nothing in the window (the view reaches beyond it) takes no room; a changed occurrence
     // is kept wherever it moved, as it stands in for the one its series gives.
     if (key.second.empty() && read.events.empty() && !read.cutAt) {
@@ -173,6 +211,7 @@ void EdsCalendarOccurrences::trim() {
         Held& held = entry->second;
         const double start = startOf(held.read.events.back());
         earliestLeftOut = edsInstantOf(held.read.events.back().startDate);
+        if (held.read.zoneless) zonelessLeftOut_ = true;
         held.read.events.pop_back();
         if (entry->first.second.empty() && replaced_.contains({entry->first.first, start})) --held.replaced;
         // What it held beyond is left out, and read again only from the store.
@@ -265,7 +304,10 @@ void EdsCalendarOccurrences::clear() {
     replaced_.clear();
     shown_ = 0;
     latestStart_.reset();
+    zonelessLeftOut_ = false;
     completeBefore_.reset();
+    asked_.reset();
+    nextSpanDue_ = false;
     changedSince_.clear();
     removedSince_.clear();
 }

@@ -12,6 +12,8 @@
 #include <libecal/libecal.h>
 
 #include "core/calendar/EarliestOccurrences.h"
+#include "core/time/Duration.h"
+#include "core/time/WallInstant.h"
 #include "platform/eds/EdsEventOccurrences.h"
 #include "platform/gio/GObjectPointer.h"
 
@@ -26,8 +28,9 @@ namespace nimbrel {
 // order the objects come in or change in (the latest held go first, one at a time, each object's latest
 // known); once some were left out, no later one is read. The objects left out are not kept: when fewer
 // are held again (an object removed or changed, the moment read from passed), the store is asked for those
-// that occur from the latest start held on (`leftOutMayReturn`), every occurrence that starts earlier being
-// held. At most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences
+// that occur in a span from the latest start held on (`leftOutMayReturn`), every occurrence that starts
+// earlier being held, then in the next span, twice as long, until the bound is reached again or the window
+// ends. At most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences
 // standing in for one outside the window can fill them: an object beyond them is left out. Used on the
 // store session's thread.
 class EdsCalendarOccurrences {
@@ -36,6 +39,19 @@ public:
     static constexpr std::size_t maximumObjects = 2 * maximumOccurrences;
     // An object: its event's identifier, and the changed occurrence it is (empty for the event itself).
     using ObjectKey = std::pair<std::string, std::string>;
+    // The first span the store is asked for what was left out: the store works out each series that
+    // starts earlier up to the span's end, and a write to the calendar waits for its answer.
+    static constexpr Duration firstLeftOutSpan = Duration::seconds(3600);
+
+    // A span of the window whose objects the store is asked for: from `from` to `until`.
+    struct LeftOutSpan {
+        WallInstant from;
+        WallInstant until;
+        // An object whose times the store places by a zone of its own (`EdsObjectOccurrences::zoneless`) may
+        // be among those left out: the store is to be asked with margins that cover any zone, which take it
+        // beyond any span, so the span reaches the window's end.
+        bool zoneless = false;
+    };
 
     // Reads the objects added or changed in `window`.
     void change(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window);
@@ -44,17 +60,21 @@ public:
     // Leaves out the occurrences that end by `window.from`, and reads again from then the events cut short
     // whose last occurrence kept starts by then.
     void readFrom(const EdsEventWindow& window);
-    // Some occurrences were left out for the bound, and fewer than it are held: those left out may be among
-    // the first, and only the store holds their objects.
-    bool leftOutMayReturn() const { return latestStart_ && shown_ < maximumOccurrences; }
-    // Reads again what was left out, once it may return: answers the moment from which the store is to be
-    // asked for the objects that occur, every occurrence that starts earlier being held (`completeBefore`):
-    // just after the latest start held when none that starts then was left out, else that start. Until
-    // `leftOutRead` an object changed is read whole, as nothing more is left out until the bound is reached
-    // again.
-    WallInstant readLeftOut();
-    // The store's answer: its objects that occur from that moment on. Each is read, but for those changed
-    // or removed since `readLeftOut`, of which what the view gave since is the later.
+    // Some occurrences were left out for the bound, and fewer than it are held, or the answer for a span
+    // left fewer: those left out may be among the first, and only the store holds their objects.
+    bool leftOutMayReturn() const { return (latestStart_ && shown_ < maximumOccurrences) || nextSpanDue_; }
+    // Reads again what was left out, once it may return, a span at a time: answers the span of `window` the
+    // store is to be asked for the objects that occur in, every occurrence that starts earlier being held
+    // (`completeBefore`). The first span starts just after the latest start held when none that starts then
+    // was left out, else at that start, and lasts `firstLeftOutSpan`; each next starts where the last
+    // ended and lasts twice as long; none goes past the window's end, which a span reaches at once while an
+    // object the store places by a zone of its own may be among those left out. Until `leftOutRead` an
+    // object changed is read up to the span's end.
+    LeftOutSpan readLeftOut(const EdsEventWindow& window);
+    // The store's answer: its objects that occur in the span. Each is read up to the span's end, but for
+    // those changed or removed since `readLeftOut`, of which what the view gave since is the later. Then
+    // every occurrence that starts before the span's end is held: unless the bound is reached again or the
+    // window ends there, the next span may be read (`leftOutMayReturn`).
     void leftOutRead(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window);
     // While what was left out is read again: every occurrence that starts before it is held.
     std::optional<WallInstant> completeBefore() const { return completeBefore_; }
@@ -109,6 +129,8 @@ private:
     // Leaves out the latest held until `maximumOccurrences` are shown, and the objects left without
     // occurrences that stand in for none.
     void trim();
+    // The latest start an object is read up to, if any.
+    std::optional<WallInstant> readUntil() const;
 
     Entries held_;
     // How many occurrences it shows.
@@ -123,9 +145,15 @@ private:
     // Whether every occurrence that starts at `latestStart_` is held: the bound may fall among those that
     // start together.
     bool allAtLatestStartHeld_ = false;
-    // While what was left out is read again: the start before which every occurrence is held, the objects
-    // changed or removed since, and the events removed with all their objects since.
+    // Whether an object that the store places by a zone of its own may be among those left out since the
+    // last `readLeftOut`.
+    bool zonelessLeftOut_ = false;
+    // While what was left out is read again: the start before which every occurrence is held, the last span
+    // asked (objects are read up to its end), whether its answer left the next span to ask, the objects
+    // changed or removed since it was asked, and the events removed with all their objects since.
     std::optional<WallInstant> completeBefore_;
+    std::optional<LeftOutSpan> asked_;
+    bool nextSpanDue_ = false;
     std::set<ObjectKey> changedSince_;
     std::set<std::string> removedSince_;
 };

@@ -23,6 +23,10 @@ std::string edsTimeText(WallInstant instant) {
     return copy;
 }
 
+std::string edsOccurrenceQuery(WallInstant start, WallInstant end) {
+    return "(occur-in-time-range? (make-time \"" + edsTimeText(start) + "\") (make-time \"" + edsTimeText(end) + "\"))";
+}
+
 // A date of an all-day event is its day in `dayZone`; a time is written in UTC.
 ICalTime* edsTimeOf(Date date, bool isAllDay, ICalTimezone* dayZone) {
     ICalTimezone* zone = isAllDay ? dayZone : eds().i_cal_timezone_get_utc_timezone();
@@ -47,8 +51,13 @@ std::string edsText(const char* text) {
 }
 
 std::string edsEventQuery(WallInstant start, WallInstant end) {
-    return "(occur-in-time-range? (make-time \"" + edsTimeText(start - edsFloatingMargin) + "\") (make-time \"" +
-           edsTimeText(end + edsFloatingMargin) + "\"))";
+    return edsOccurrenceQuery(start - edsFloatingMargin, end + edsFloatingMargin);
+}
+
+// The margin before `start` stays: what starts exactly then is in the answer whatever length it has, and the
+// store works out a series from its first occurrence anyway.
+std::string edsZonedEventQuery(WallInstant start, WallInstant end) {
+    return edsOccurrenceQuery(start - edsFloatingMargin, end);
 }
 
 ICalTimezone* edsZoneNamed(const std::string& name) {

@@ -19,8 +19,13 @@ namespace nimbrel {
 // The store's text, or an empty one for none.
 std::string edsText(const char* text);
 
-// The query of a view of the events with an occurrence in [start, end).
+// The query of a view of the events with an occurrence in [start, end), whatever zone the store places
+// all-day dates and floating times by.
 std::string edsEventQuery(WallInstant start, WallInstant end);
+// The query of the events with an occurrence in [start, end) of those whose times are in UTC or a zone
+// they name, which the store places as the program does: it reaches no further than `end`, up to which the
+// store works out each series that starts earlier.
+std::string edsZonedEventQuery(WallInstant start, WallInstant end);
 
 // libical's built-in zone of the name in the time-zone database ("Europe/Berlin"); UTC for a name it does
 // not know.

@@ -522,14 +522,18 @@ void EdsCalendarSession::readFrom(WallInstant from) {
 }
 
 // Its occurrences left out for the bound may now be among the first: only the store holds their objects.
-// Those it holds are handed on meanwhile as far as they are known to be all, and its view goes on.
+// Those it holds are handed on meanwhile as far as they are known to be all, and its view goes on. The store
+// is asked for one span at a time: it works out each series up to the end of the range it is asked for, and
+// takes no write to the calendar meanwhile.
 void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, FollowedList& calendar) {
     if (!calendar.viewComplete() || !calendar.events().occurrences.leftOutMayReturn()) return;
-    const WallInstant from = calendar.events().occurrences.readLeftOut();
+    const EdsCalendarOccurrences::LeftOutSpan span =
+        calendar.events().occurrences.readLeftOut(eventWindow(id, calendar));
+    const std::string query = span.zoneless ? edsEventQuery(span.from, span.until)
+                                            : edsZonedEventQuery(span.from, span.until);
     const std::uint64_t request = ++requests_;
     calendar.connection.leftOutAsked(request);
-    eds().e_cal_client_get_object_list(calendar.client.get(), edsEventQuery(from, window_->second).c_str(),
-                                       cancellable_.get(), leftOutAnswered,
+    eds().e_cal_client_get_object_list(calendar.client.get(), query.c_str(), cancellable_.get(), leftOutAnswered,
                                        new Pending{lifetime_.weak(), Kind::events, id, request});
 }
 

@@ -78,7 +78,10 @@ gboolean edsAddOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpoint
         return FALSE;
     }
     const WallInstant starts = edsInstantOf(start, expansion.window->localZone);
-    if (expansion.latestStart && *expansion.latestStart < starts) return FALSE;
+    if (expansion.latestStart && *expansion.latestStart < starts) {
+        found.startsLater = true;
+        return FALSE;
+    }
     expansion.lastStart = starts;
     if (!expansion.described) expansion.described = edsDescribed(expansion.object, *expansion.window);
     CalendarStoreEvent occurrence = *expansion.described;
@@ -100,6 +103,43 @@ std::optional<Date> edsReplacedStart(ICalComponent* object, const EdsEventWindow
         wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(time.get(), zone ? zone : window.localZone)));
 }
 
+// The time of a DTSTART, DTEND or RDATE property; null for an RDATE that names a period.
+GObjectPointer<ICalTime> edsTimeOf(ICalProperty* property, ICalPropertyKind kind) {
+    if (kind == I_CAL_DTSTART_PROPERTY) return GObjectPointer<ICalTime>{eds().i_cal_property_get_dtstart(property)};
+    if (kind == I_CAL_DTEND_PROPERTY) return GObjectPointer<ICalTime>{eds().i_cal_property_get_dtend(property)};
+    const GObjectPointer<ICalDatetimeperiod> date{eds().i_cal_property_get_rdate(property)};
+    return GObjectPointer<ICalTime>{date ? eds().i_cal_datetimeperiod_get_time(date.get()) : nullptr};
+}
+
+// Whether the store may place one of the object's times otherwise than the program: UTC, and a zone that the
+// window names, it reads alike; a date, a floating time, a zone the window cannot name or an extra date of
+// a period (whose start is not read here) it reads in a zone of its own.
+bool edsZoneless(ICalComponent* object, const EdsEventWindow& window) {
+    for (const ICalPropertyKind kind : {I_CAL_DTSTART_PROPERTY, I_CAL_DTEND_PROPERTY, I_CAL_RDATE_PROPERTY}) {
+        for (GObjectPointer<ICalProperty> property{eds().i_cal_component_get_first_property(object, kind)}; property;
+             property.reset(eds().i_cal_component_get_next_property(object, kind))) {
+            const GObjectPointer<ICalTime> time = edsTimeOf(property.get(), kind);
+            if (!time || eds().i_cal_time_is_null_time(time.get())) {
+                if (kind == I_CAL_RDATE_PROPERTY) return true;
+                continue;
+            }
+            if (eds().i_cal_time_is_utc(time.get())) continue;
+            if (eds().i_cal_time_is_date(time.get())) return true;
+            const GObjectPointer<ICalParameter> name{
+                eds().i_cal_property_get_first_parameter(property.get(), I_CAL_TZID_PARAMETER)};
+            if (!name || window.zoneOf(property.get(), time.get()) == nullptr) return true;
+        }
+    }
+    return false;
+}
+
+// A series: a rule, or extra dates.
+bool edsRepeats(ICalComponent* object) {
+    const GObjectPointer<ICalProperty> rule{eds().i_cal_component_get_first_property(object, I_CAL_RRULE_PROPERTY)};
+    const GObjectPointer<ICalProperty> extra{eds().i_cal_component_get_first_property(object, I_CAL_RDATE_PROPERTY)};
+    return rule || extra;
+}
+
 }  // namespace
 
 std::string objectRecurrenceKey(ICalComponent* object) {
@@ -110,15 +150,19 @@ EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWind
                                        std::optional<WallInstant> latestStart) {
     EdsObjectOccurrences found;
     if (eds().e_cal_util_component_is_instance(object)) found.replaces = edsReplacedStart(object, window);
+    found.zoneless = edsZoneless(object, window);
     EdsExpansion expansion{.window = &window,
                            .object = object,
                            .described = std::nullopt,
                            .found = &found,
                            .latestStart = latestStart};
-    // The generator works out every occurrence of the span it is given before the callback can stop it: it
-    // is given only the span whose occurrences may be kept, those that end after `window.from` and start by
-    // the latest start (the store's starts are whole seconds).
-    const WallInstant until = latestStart ? std::min(window.end, *latestStart + Duration::seconds(1)) : window.end;
+    // The generator works out every occurrence of the span it is given before the callback can stop it: a
+    // series is given only the span whose occurrences may be kept, those that end after `window.from` and
+    // start by the latest start (the store's starts are whole seconds). A single event is given the window,
+    // so that an occurrence after the latest start is known.
+    const bool series = latestStart && edsRepeats(object);
+    found.startsLater = series;
+    const WallInstant until = series ? std::min(window.end, *latestStart + Duration::seconds(1)) : window.end;
     const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(window.from), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{eds().i_cal_time_new_from_timet_with_zone(

@@ -28,6 +28,21 @@ std::size_t BusCallHold::held() const {
     return held_->calls.size();
 }
 
+std::vector<std::string> BusCallHold::firstArguments() const {
+    const std::lock_guard lock(held_->mutex);
+    std::vector<std::string> arguments;
+    for (const GObjectPointer<GDBusMessage>& call : held_->calls) {
+        GVariant* body = g_dbus_message_get_body(call.get());
+        if (body == nullptr || !g_variant_is_of_type(body, G_VARIANT_TYPE_TUPLE) || g_variant_n_children(body) == 0)
+            continue;
+        GVariant* first = g_variant_get_child_value(body, 0);
+        if (g_variant_is_of_type(first, G_VARIANT_TYPE_STRING))
+            arguments.emplace_back(g_variant_get_string(first, nullptr));
+        g_variant_unref(first);
+    }
+    return arguments;
+}
+
 void BusCallHold::release(const std::optional<std::string>& firstArgument) {
     std::vector<GObjectPointer<GDBusMessage>> releasing;
     {

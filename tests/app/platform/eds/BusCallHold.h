@@ -28,6 +28,8 @@ public:
 
     // How many calls it holds now.
     std::size_t held() const;
+    // The first argument of each call it holds, when it is a string, in the order they were made.
+    std::vector<std::string> firstArguments() const;
     // Sends the calls held, each with its first argument (a string) replaced by `firstArgument` when given,
     // and holds no more from now on.
     void release(const std::optional<std::string>& firstArgument = std::nullopt);

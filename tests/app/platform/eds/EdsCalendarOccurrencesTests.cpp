@@ -41,6 +41,50 @@ EdsEventWindow twoDaysFromTheirStart(const char* calendarID) {
             .calendarID = calendarID};
 }
 
+// Objects by identifier, each with the lines that follow its identifier.
+using ObjectLines = std::vector<std::pair<std::string, std::string>>;
+
+// The store's answer to a request for what was left out, of the objects as they were when it was asked: those
+// with an occurrence in the span (the least it answers).
+std::vector<GObjectPointer<ICalComponent>> storeAnswer(const ObjectLines& objects,
+                                                       const EdsCalendarOccurrences::LeftOutSpan& span,
+                                                       const EdsEventWindow& window) {
+    const std::time_t from = timeOfWallInstant(span.from);
+    const std::time_t until = timeOfWallInstant(span.until);
+    std::vector<GObjectPointer<ICalComponent>> answer;
+    for (const auto& [uid, lines] : objects) {
+        GObjectPointer<ICalComponent> object = edsEventObject(uid, lines);
+        const testing_support::EdsSpans spans = testing_support::edsStoreExpansion(object.get(), window);
+        if (std::any_of(spans.begin(), spans.end(),
+                        [&](const auto& occurrence) { return occurrence.first < until && from < occurrence.second; }))
+            answer.push_back(std::move(object));
+    }
+    return answer;
+}
+
+void changeObjects(EdsCalendarOccurrences& occurrences, const ObjectLines& objects, const EdsEventWindow& window) {
+    std::vector<GObjectPointer<ICalComponent>> batch;
+    for (const auto& [uid, lines] : objects)
+        batch.push_back(edsEventObject(uid, lines));
+    occurrences.change(std::move(batch), window);
+}
+
+// Lines of an event `start` seconds after the day's start (UTC), `length` seconds long.
+std::string eventLines(long start, long length) {
+    const std::time_t dayStart = timeOfWallInstant(edsDayStart);
+    return "DTSTART:" + testing_support::edsUtcStamp(dayStart + start) +
+           "\r\nDTEND:" + testing_support::edsUtcStamp(dayStart + start + length) + "\r\n";
+}
+
+// Eleven series of a thousand a minute from 01:00 (UTC), the nth n seconds after the minute.
+ObjectLines elevenSeries() {
+    ObjectLines series;
+    for (long index = 0; index < 11; ++index)
+        series.emplace_back("series-" + std::to_string(index),
+                            eventLines(3600 + index, 30) + "RRULE:FREQ=MINUTELY;COUNT=1000\r\n");
+    return series;
+}
+
 std::vector<std::string> titlesOf(const EdsCalendarOccurrences& occurrences) {
     std::vector<std::string> titles;
     for (const CalendarStoreEvent& occurrence : collected(occurrences))
@@ -101,12 +145,8 @@ protected:
         if (GetParam().latestFirst) std::reverse(objects.begin(), objects.end());
     }
     // Hands the objects to the calendar in their order.
-    void change(EdsCalendarOccurrences& occurrences,
-                const std::vector<std::pair<std::string, std::string>>& changed) const {
-        std::vector<GObjectPointer<ICalComponent>> batch;
-        for (const auto& [uid, lines] : changed)
-            batch.push_back(edsEventObject(uid, lines));
-        occurrences.change(std::move(batch), window);
+    void change(EdsCalendarOccurrences& occurrences, const ObjectLines& changed) const {
+        changeObjects(occurrences, changed, window);
     }
     // The first of all the store gives of the objects.
     std::vector<std::pair<std::time_t, std::time_t>> firstOfAll() const {
@@ -129,7 +169,7 @@ protected:
     }
 
     static inline const EdsEventWindow window = twoDaysFromTheirStart("busy");
-    std::vector<std::pair<std::string, std::string>> objects;
+    ObjectLines objects;
 };
 
 TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndChangeIn) {
@@ -149,13 +189,14 @@ TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndC
     // A removal makes room for those left out, which only the store holds: it is asked for the objects that
     // occur from the latest start held on, every occurrence that starts earlier being held meanwhile. Its
     // answer, of the objects as they were when it was asked, leaves alone those the view changed or removed
-    // since; then the first of what is left are kept.
+    // since; then the first of what is left are kept, as many spans asked as it takes.
     std::erase_if(objects, [](const auto& object) { return object.first == "series-0" || object.first == "soon"; });
     occurrences.remove({{"series-0", ""}, {"soon", ""}});
     EXPECT_TRUE(occurrences.leftOutMayReturn());
-    const std::time_t from = timeOfWallInstant(occurrences.readLeftOut());
-    EXPECT_EQ(occurrences.completeBefore(), WallInstant::fromEpoch(Duration::seconds(from)));
-    const std::vector<std::pair<std::string, std::string>> asked = objects;
+    const EdsCalendarOccurrences::LeftOutSpan span = occurrences.readLeftOut(window);
+    const std::time_t from = timeOfWallInstant(span.from);
+    EXPECT_EQ(occurrences.completeBefore(), span.from);
+    const ObjectLines asked = objects;
     const auto moved =
         std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object.first == "series-5"; });
     moved->second = seriesLines(60);
@@ -163,14 +204,15 @@ TEST_P(EdsOccurrencesOverTheBoundTest, KeepsTheFirstWhateverOrderObjectsComeAndC
     std::erase_if(objects, [](const auto& object) { return object.first == "series-7"; });
     occurrences.remove({{"series-7", ""}});
     const auto before = [from](testing_support::EdsSpans spans) {
-        std::erase_if(spans, [from](const auto& span) { return span.first >= from; });
+        std::erase_if(spans, [from](const auto& occurrence) { return occurrence.first >= from; });
         return spans;
     };
     ASSERT_EQ(before(testing_support::edsSpansOf(collected(occurrences))), before(firstOfAll()));
-    std::vector<GObjectPointer<ICalComponent>> answer;
-    for (const auto& [uid, lines] : asked)
-        answer.push_back(edsEventObject(uid, lines));
-    occurrences.leftOutRead(std::move(answer), window);
+    occurrences.leftOutRead(storeAnswer(asked, span, window), window);
+    while (occurrences.leftOutMayReturn()) {
+        const EdsCalendarOccurrences::LeftOutSpan next = occurrences.readLeftOut(window);
+        occurrences.leftOutRead(storeAnswer(objects, next, window), window);
+    }
     ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOfAll());
     EXPECT_FALSE(occurrences.completeBefore().has_value());
     EXPECT_FALSE(occurrences.leftOutMayReturn());
@@ -313,7 +355,7 @@ TEST_P(EdsOccurrencesLeftOutFromTest, AsksFromJustAfterTheLatestStartHeldWhenNon
     occurrences.remove({{"series-5", ""}});
     ASSERT_TRUE(occurrences.leftOutMayReturn());
 
-    const std::time_t from = timeOfWallInstant(occurrences.readLeftOut());
+    const std::time_t from = timeOfWallInstant(occurrences.readLeftOut(window).from);
     EXPECT_EQ(from, latest + (GetParam().allAtTheLatestStartHeld ? 1 : 0));
     const auto before = [from](testing_support::EdsSpans spans) {
         std::sort(spans.begin(), spans.end());
@@ -325,6 +367,160 @@ TEST_P(EdsOccurrencesLeftOutFromTest, AsksFromJustAfterTheLatestStartHeldWhenNon
 
 INSTANTIATE_TEST_SUITE_P(LeftOutFrom, EdsOccurrencesLeftOutFromTest,
                          ::testing::Values(LeftOutFromCase{"apart", 1, true}, LeftOutFromCase{"together", 0, false}),
+                         testing_support::CaseName());
+
+// The first occurrences of the objects, as many as the bound, of what the store gives of each.
+testing_support::EdsSpans firstOccurrencesOf(const ObjectLines& objects, const EdsEventWindow& window) {
+    testing_support::EdsSpans all;
+    for (const auto& [uid, lines] : objects) {
+        const testing_support::EdsSpans spans =
+            testing_support::edsStoreExpansion(edsEventObject(uid, lines).get(), window);
+        all.insert(all.end(), spans.begin(), spans.end());
+    }
+    std::sort(all.begin(), all.end());
+    all.resize(std::min(all.size(), EdsCalendarOccurrences::maximumOccurrences));
+    return all;
+}
+
+// Eleven series of a thousand a minute from 01:00, the nth n seconds after the minute, an event at 09:00, one
+// at 17:30, one the next day at 10:00 and a series every hour over both days: the first 10,000 are held.
+// Removing some makes room, and what was left out is read again a span at a time: an hour from the latest
+// start held, then each next span from the end of the last and twice as long, until the bound is reached
+// again or the window ends. While each span is asked the view moves the hourly series a minute later: it is
+// held at once as it now is, so every occurrence that starts before the span is held, and the store's answer,
+// of the objects as they were when it was asked, does not undo the move.
+struct LeftOutSpansCase {
+    const char* name;
+    std::vector<std::string> removed;
+    std::size_t spans;
+    bool windowEnds;
+};
+
+class EdsOccurrencesLeftOutSpansTest : public ::testing::TestWithParam<LeftOutSpansCase> {};
+
+TEST_P(EdsOccurrencesLeftOutSpansTest, AsksASpanAtATimeUntilTheBoundIsReachedAgainOrTheWindowEnds) {
+    const EdsEventWindow window = twoDaysFromTheirStart("spans");
+    const auto hourly = [](long minute) { return eventLines(minute * 60, 600) + "RRULE:FREQ=HOURLY;COUNT=48\r\n"; };
+    ObjectLines objects = elevenSeries();
+    objects.emplace_back("morning", eventLines(9 * 3600, 3600));
+    objects.emplace_back("evening", eventLines(17 * 3600 + 1800, 3600));
+    objects.emplace_back("next day", eventLines(34 * 3600, 3600));
+    objects.emplace_back("hourly", hourly(0));
+    EdsCalendarOccurrences occurrences;
+    changeObjects(occurrences, objects, window);
+    ASSERT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOccurrencesOf(objects, window));
+
+    std::vector<EdsCalendarOccurrences::ObjectKey> removed;
+    for (const std::string& uid : GetParam().removed) {
+        removed.emplace_back(uid, "");
+        std::erase_if(objects, [&](const auto& object) { return object.first == uid; });
+    }
+    occurrences.remove(removed);
+    std::vector<EdsCalendarOccurrences::LeftOutSpan> asked;
+    while (occurrences.leftOutMayReturn() && asked.size() < 10) {
+        const EdsCalendarOccurrences::LeftOutSpan span = occurrences.readLeftOut(window);
+        asked.push_back(span);
+        EXPECT_FALSE(span.zoneless);
+        EXPECT_EQ(occurrences.completeBefore(), span.from);
+        const ObjectLines whenAsked = objects;
+        const auto moved =
+            std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object.first == "hourly"; });
+        moved->second = hourly(static_cast<long>(asked.size()));
+        changeObjects(occurrences, {*moved}, window);
+        const auto before = [&span](testing_support::EdsSpans spans) {
+            std::erase_if(spans,
+                          [&](const auto& occurrence) { return occurrence.first >= timeOfWallInstant(span.from); });
+            return spans;
+        };
+        EXPECT_EQ(before(testing_support::edsSpansOf(collected(occurrences))),
+                  before(firstOccurrencesOf(objects, window)));
+        occurrences.leftOutRead(storeAnswer(whenAsked, span, window), window);
+    }
+    EXPECT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOccurrencesOf(objects, window));
+    EXPECT_FALSE(occurrences.completeBefore().has_value());
+    ASSERT_EQ(asked.size(), GetParam().spans);
+    EXPECT_EQ(asked.front().until - asked.front().from, EdsCalendarOccurrences::firstLeftOutSpan);
+    for (std::size_t index = 1; index < asked.size(); ++index) {
+        EXPECT_EQ(asked[index].from, asked[index - 1].until);
+        const Duration twice = (asked[index - 1].until - asked[index - 1].from) * 2;
+        EXPECT_EQ(asked[index].until, std::min(window.end, asked[index].from + twice));
+    }
+    EXPECT_EQ(asked.back().until == window.end, GetParam().windowEnds);
+    EXPECT_EQ(occurrences.nextCut().has_value(), !GetParam().windowEnds);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOutSpans, EdsOccurrencesLeftOutSpansTest,
+                         ::testing::Values(LeftOutSpansCase{"theFirstRefills", {"morning"}, 1, false},
+                                           LeftOutSpansCase{"theNextRefills", {"series-0"}, 2, false},
+                                           LeftOutSpansCase{
+                                               "untilTheWindowEnds",
+                                               {"series-0", "series-1", "series-2", "series-3", "series-4", "series-5",
+                                                "series-6", "series-7", "series-8", "series-9", "series-10"},
+                                               6,
+                                               true}),
+                         testing_support::CaseName());
+
+// Eleven series of a thousand a minute in UTC from 01:00 and one more event, before them or after them: over
+// the bound, and a removed series makes room. The store places all-day dates and floating times by a zone of
+// its own, so while such an event may be among those left out it is asked up to the window's end, with
+// margins for any zone; an event held whole, or in a zone it names, leaves the span an hour. A span overtaken
+// by another (over the bound and under it again while it is asked) is asked again as it was.
+struct ZonelessCase {
+    const char* name;
+    const char* lines;
+    bool zoneless;
+    bool givenFirst;
+};
+
+class EdsOccurrencesZonelessLeftOutTest : public ::testing::TestWithParam<ZonelessCase> {};
+
+TEST_P(EdsOccurrencesZonelessLeftOutTest, AsksUpToTheWindowsEndWhileTheStoreMayPlaceWhatWasLeftOutElsewhere) {
+    const EdsEventWindow window = twoDaysFromTheirStart("zoneless");
+    ObjectLines objects = elevenSeries();
+    objects.emplace(GetParam().givenFirst ? objects.begin() : objects.end(), "other", GetParam().lines);
+    EdsCalendarOccurrences occurrences;
+    changeObjects(occurrences, objects, window);
+    std::erase_if(objects, [](const auto& object) { return object.first == "series-5"; });
+    occurrences.remove({{"series-5", ""}});
+    ASSERT_TRUE(occurrences.leftOutMayReturn());
+    const auto expectSpan = [&](const EdsCalendarOccurrences::LeftOutSpan& span) {
+        EXPECT_EQ(span.zoneless, GetParam().zoneless);
+        EXPECT_EQ(span.until, GetParam().zoneless ? window.end : span.from + EdsCalendarOccurrences::firstLeftOutSpan);
+    };
+    expectSpan(occurrences.readLeftOut(window));
+    const std::string early = eventLines(0, 30) + "RRULE:FREQ=MINUTELY;COUNT=1000\r\n";
+    changeObjects(occurrences, {{"early", early}}, window);
+    occurrences.remove({{"early", ""}});
+    ASSERT_TRUE(occurrences.leftOutMayReturn());
+    const EdsCalendarOccurrences::LeftOutSpan again = occurrences.readLeftOut(window);
+    expectSpan(again);
+
+    occurrences.leftOutRead(storeAnswer(objects, again, window), window);
+    while (occurrences.leftOutMayReturn()) {
+        const EdsCalendarOccurrences::LeftOutSpan next = occurrences.readLeftOut(window);
+        occurrences.leftOutRead(storeAnswer(objects, next, window), window);
+    }
+    EXPECT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOccurrencesOf(objects, window));
+}
+
+constexpr const char* allDayTheNextDay = "DTSTART;VALUE=DATE:20300613\r\nDTEND;VALUE=DATE:20300614\r\n";
+constexpr const char* floatingTheNextDay = "DTSTART:20300613T100000\r\nDTEND:20300613T110000\r\n";
+constexpr const char* floatingEveryHour = "DTSTART:20300612T001500\r\nDTEND:20300612T002000\r\nRRULE:FREQ=HOURLY\r\n";
+constexpr const char* inBerlinTheNextDay =
+    "DTSTART;TZID=Europe/Berlin:20300613T100000\r\nDTEND;TZID=Europe/Berlin:20300613T110000\r\n";
+constexpr const char* allDayTheFirstDay = "DTSTART;VALUE=DATE:20300612\r\nDTEND;VALUE=DATE:20300613\r\n";
+
+INSTANTIATE_TEST_SUITE_P(ZonelessLeftOut, EdsOccurrencesZonelessLeftOutTest,
+                         ::testing::Values(ZonelessCase{"allDayTheNextDay", allDayTheNextDay, true, false},
+                                           ZonelessCase{"allDayTheNextDayFirst", allDayTheNextDay, true, true},
+                                           ZonelessCase{"floatingTheNextDay", floatingTheNextDay, true, false},
+                                           ZonelessCase{"floatingTheNextDayFirst", floatingTheNextDay, true, true},
+                                           ZonelessCase{"floatingEveryHour", floatingEveryHour, true, false},
+                                           ZonelessCase{"floatingEveryHourFirst", floatingEveryHour, true, true},
+                                           ZonelessCase{"inBerlinTheNextDay", inBerlinTheNextDay, false, false},
+                                           ZonelessCase{"inBerlinTheNextDayFirst", inBerlinTheNextDay, false, true},
+                                           ZonelessCase{"allDayHeldWhole", allDayTheFirstDay, false, false},
+                                           ZonelessCase{"allDayHeldWholeFirst", allDayTheFirstDay, false, true}),
                          testing_support::CaseName());
 
 struct ChangedOccurrenceCase {

@@ -27,6 +27,7 @@
 #include "platform/executors/QtMainExecutor.h"
 #include "tests/app/platform/eds/BusCallHold.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
+#include "tests/app/platform/eds/EdsStoreExpansion.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
 #include "tests/app/platform/eds/WebCalendarServer.h"
@@ -112,6 +113,19 @@ struct FullCalendarEvents {
         return starts;
     }
 };
+
+// The range of each occur-in-time-range query the hold keeps, as seconds since 1970.
+std::vector<std::pair<std::time_t, std::time_t>> rangesAsked(const testing_support::BusCallHold& hold) {
+    constexpr std::string_view time = "(make-time \"";
+    std::vector<std::pair<std::time_t, std::time_t>> ranges;
+    for (const std::string& query : hold.firstArguments()) {
+        std::vector<std::time_t> ends;
+        for (std::size_t at = query.find(time); at != std::string::npos; at = query.find(time, at + 1))
+            ends.push_back(testing_support::edsUtcTime(query.substr(at + time.size(), 16).c_str()));
+        if (ends.size() == 2) ranges.emplace_back(ends[0], ends[1]);
+    }
+    return ranges;
+}
 
 // The program's log names calendars and reasons while it lives.
 struct PrivateValuesLogged {
@@ -481,10 +495,11 @@ TEST_F(EdsCalendarStoreClientTest, ShowsAChangeOverTheBoundAtOnceAndReadsAgainOn
 
 // A calendar over the window's bound, eleven series of a thousand a minute apart from tomorrow's start, an
 // event this morning and two late tomorrow, after the latest start held. The morning's event moves late
-// tomorrow: the store is asked for what the calendar left out, and the store hears of none of its requests
-// until they are let go. Meanwhile all it holds is handed on, and what comes into the day is named at once: a late
-// event moved to today, then a whole series moved to start today, over the bound again; and a series removed leaves the
-// day as it was. Once the store answers, the calendar holds the first of all, without being read again whole.
+// tomorrow: the store is asked for what the calendar left out in a span from the latest start held, and the
+// store hears of none of its requests until they are let go. Meanwhile all it holds is handed on, and what comes into
+// the day is named at once: a late event moved to today, then a whole series moved to start today, over the bound
+// again; and a series removed leaves the day as it was. Once the store answers, the calendar holds the first of all,
+// without being read again whole.
 TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsReadAgain) {
     const std::time_t today = timeOfWallInstant(edsDayStart);
     const std::time_t tomorrow = today + 86'400;
@@ -513,6 +528,15 @@ TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsR
     store->changeEvent(id, full.text("harbour"));
     ASSERT_TRUE(processEventsUntil([&] { return hold.held() == 1 && run.upcoming().empty(); }, edsStoreDeadlineMs))
         << hold.held() << " requests held";
+    // The store works out each series up to the end of the range it is asked for before it answers, and takes
+    // no write to the calendar meanwhile: it is asked for a span that ends before the series' last occurrences.
+    const std::time_t lastSeriesStart = full.seriesFrom.at("series-10") + 999 * 60;
+    const auto endsBeforeTheLastOccurrences = [&] {
+        const std::vector<std::pair<std::time_t, std::time_t>> ranges = rangesAsked(hold);
+        return !ranges.empty() && std::all_of(ranges.begin(), ranges.end(),
+                                              [&](const auto& range) { return range.second < lastSeriesStart; });
+    };
+    EXPECT_TRUE(endsBeforeTheLastOccurrences()) << hold.firstArguments().front();
     // Every occurrence it holds is handed on, those at its latest start too, as none that starts then was left
     // out: all that start first but the next, which only the store's answer brings.
     std::vector<std::time_t> held = full.firstStarts();
@@ -534,6 +558,7 @@ TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsR
     store->removeEvent(id, "series-10");
     EXPECT_TRUE(processEventsUntil([&] { return hold.held() == 2; }, edsStoreDeadlineMs));
     EXPECT_EQ(startsToday(), comeIn);
+    EXPECT_TRUE(endsBeforeTheLastOccurrences()) << hold.firstArguments().back();
 
     hold.release();
     EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))

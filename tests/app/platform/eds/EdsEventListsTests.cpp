@@ -200,13 +200,14 @@ TEST(EdsEventListsTest, CountsWhatIsShownWhereChangedOccurrencesStandIn) {
 
 // A calendar over the bound from which a series is removed reads again from the store what it left out:
 // meanwhile only what starts before the latest start it held is handed on, all of which it holds, though a
-// series changed since is held whole.
+// series changed since is held beyond it.
 TEST(EdsEventListsTest, HandsOnOfACalendarReadingWhatItLeftOutOnlyWhatStartsBeforeThen) {
     std::map<std::string, HeldCalendar> held;
     addSeries(held["full"], "full", "20300612T1200", 11, 1'000);
     held["full"].occurrences.remove({{seriesUid("full", "20300612T1200", 0), ""}});
     ASSERT_TRUE(held["full"].occurrences.leftOutMayReturn());
-    const double from = dateOfWallInstant(held["full"].occurrences.readLeftOut()).secondsSinceReferenceDate;
+    const double from =
+        dateOfWallInstant(held["full"].occurrences.readLeftOut(windowOf("full")).from).secondsSinceReferenceDate;
     addSeries(held["full"], "full", "20300613T0200", 1, 1'000);
     std::vector<CalendarStoreEvent> before;
     held["full"].occurrences.forEach([&](const CalendarStoreEvent& event) {
