@@ -95,4 +95,12 @@ QString TestMprisPlayer::introspect(const QString&) const {
     return {};
 }
 
+QVariantMap harbourLightsPlaying() {
+    return {{"PlaybackStatus", "Playing"},
+            {"Metadata", QVariantMap{{"xesam:title", "Harbour Lights"},
+                                     {"xesam:artist", QStringList{"The Quiet Tide"}},
+                                     {"mpris:length", qlonglong{200'000'000}}}},
+            {"Position", qlonglong{12'000'000}}};
+}
+
 }  // namespace nimbrel::testing_support

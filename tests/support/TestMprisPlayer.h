@@ -59,4 +59,7 @@ private:
 // The PropertiesChanged of org.mpris.MediaPlayer2.Player at the players' path, as anyone may send it.
 QDBusMessage playerPropertiesChanged(const QVariantMap& changed);
 
+// The properties of a player that plays "Harbour Lights" by "The Quiet Tide", 12 s into its 200 s.
+QVariantMap harbourLightsPlaying();
+
 }  // namespace nimbrel::testing_support

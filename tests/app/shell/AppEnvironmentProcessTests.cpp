@@ -610,11 +610,7 @@ TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
     if (!startDesktop(failure)) GTEST_SKIP() << failure;
     testing_support::TestMprisPlayer player(desktopBus->address(), QString::fromUtf8(GetParam().busName));
     ASSERT_TRUE(player.isPresent());
-    player.properties = {{"PlaybackStatus", "Playing"},
-                         {"Metadata", QVariantMap{{"xesam:title", "Harbour Lights"},
-                                                  {"xesam:artist", QStringList{"The Quiet Tide"}},
-                                                  {"mpris:length", qlonglong{200'000'000}}}},
-                         {"Position", qlonglong{12'000'000}}};
+    player.properties = testing_support::harbourLightsPlaying();
     std::filesystem::create_directories(personalSettingsFile().parent_path());
     std::ofstream(personalSettingsFile()) << GetParam().settings;
     launch({}, desktop);

@@ -65,11 +65,7 @@ TEST_F(StalledBusProgramTest, DrawsTheIslandAtOnceAndFollowsAPlayerOnceTheBusesA
     testing_support::PrivateBus systemBus;
     testing_support::TestMprisPlayer player(sessionBus.address(), QStringLiteral("org.mpris.MediaPlayer2.testplayer"));
     ASSERT_TRUE(player.isPresent());
-    player.properties = {{"PlaybackStatus", "Playing"},
-                         {"Metadata", QVariantMap{{"xesam:title", "Harbour Lights"},
-                                                  {"xesam:artist", QStringList{"The Quiet Tide"}},
-                                                  {"mpris:length", qlonglong{200'000'000}}}},
-                         {"Position", qlonglong{12'000'000}}};
+    player.properties = testing_support::harbourLightsPlaying();
     const std::filesystem::path settings = home / "config" / "Nimbrel" / "settings.json";
     std::filesystem::create_directories(settings.parent_path());
     std::ofstream(settings) << R"({"sources": {"appleMusicEnabled": true}})";
