@@ -71,7 +71,7 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
     x11_ = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
     if (x11_) {
         // Qt names a tool window a utility window, which compositing managers commonly give a shadow.
-        x11_->nameDock();
+        x11_->askForNoShadow();
         WindowOutline::apply(*window_, outline_);
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);

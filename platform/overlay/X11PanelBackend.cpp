@@ -130,12 +130,19 @@ void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
                          static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
 }
 
-void X11PanelBackend::nameDock() const {
+void X11PanelBackend::askForNoShadow() const {
     const xcb_atom_t type = x11::atom(connection_, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t dock = x11::atom(connection_, "_NET_WM_WINDOW_TYPE_DOCK");
-    if (type == XCB_ATOM_NONE || dock == XCB_ATOM_NONE) return;
-    settle(connection_,
-           xcb_change_property_checked(connection_, XCB_PROP_MODE_REPLACE, window_, type, XCB_ATOM_ATOM, 32, 1, &dock));
+    if (type != XCB_ATOM_NONE && dock != XCB_ATOM_NONE) {
+        settle(connection_, xcb_change_property_checked(connection_, XCB_PROP_MODE_REPLACE, window_, type,
+                                                        XCB_ATOM_ATOM, 32, 1, &dock));
+    }
+    const xcb_atom_t shadow = x11::atom(connection_, "_COMPTON_SHADOW");
+    const std::uint32_t none = 0;
+    if (shadow != XCB_ATOM_NONE) {
+        settle(connection_, xcb_change_property_checked(connection_, XCB_PROP_MODE_REPLACE, window_, shadow,
+                                                        XCB_ATOM_CARDINAL, 32, 1, &none));
+    }
 }
 
 void X11PanelBackend::useScreenColormap() const {

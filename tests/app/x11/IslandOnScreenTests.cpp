@@ -733,11 +733,15 @@ struct ShadowingCompositor {
 constexpr const char* picomSampleConfiguration = "/usr/share/doc/picom/examples/picom.sample.conf";
 
 // picom with the sample configuration it ships, which many desktops copy (Xvfb has no vertical blank to
-// wait for), and xcompmgr with shadows of its own.
+// wait for), picom casting shadows with no rule at all, and xcompmgr with shadows of its own.
 std::vector<ShadowingCompositor> shadowingCompositors() {
     return {{"picom with its sample configuration",
              QStringLiteral("picom"),
              {QStringLiteral("--config"), QString::fromLatin1(picomSampleConfiguration), QStringLiteral("--no-vsync")}},
+            {"picom with shadows and no rule",
+             QStringLiteral("picom"),
+             {QStringLiteral("--config"), QStringLiteral("/dev/null"), QStringLiteral("--shadow"),
+              QStringLiteral("--no-vsync")}},
             {"xcompmgr -c", QStringLiteral("xcompmgr"), {QStringLiteral("-c")}}};
 }
 
