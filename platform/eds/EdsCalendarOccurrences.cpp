@@ -49,24 +49,26 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
 }
 
 EdsCalendarOccurrences::LeftOutSpan EdsCalendarOccurrences::readLeftOut(const EdsEventWindow& window) {
-    WallInstant from;
+    WallInstant complete;
     Duration span = firstLeftOutSpan;
     bool zoneless = zonelessLeftOut_;
     if (latestStart_) {
         // The store's starts are whole seconds: what starts at the latest start is held when none then was left
         // out. A span still asked is overtaken: what it was to bring is asked again.
         const WallInstant known = allAtLatestStartHeld_ ? *latestStart_ + Duration::seconds(1) : *latestStart_;
-        from = completeBefore_ ? std::min(*completeBefore_, known) : known;
+        complete = completeBefore_ ? std::min(*completeBefore_, known) : known;
         zoneless = zoneless || (asked_ && asked_->zoneless);
         latestStart_.reset();
     } else {
-        from = asked_->until;
+        complete = asked_->until;
         span = (asked_->until - asked_->from) * 2;
     }
+    // What started earlier and is still under way occurs in a span from the moment read from all the same.
+    const WallInstant from = std::max(complete, window.from);
     const WallInstant until = zoneless || !(from + span < window.end) ? std::max(from, window.end) : from + span;
     asked_ = LeftOutSpan{.from = from, .until = until, .zoneless = zoneless};
     zonelessLeftOut_ = false;
-    completeBefore_ = from;
+    completeBefore_ = complete;
     nextSpanDue_ = false;
     changedSince_.clear();
     removedSince_.clear();

@@ -67,9 +67,10 @@ public:
     // store is to be asked for the objects that occur in, every occurrence that starts earlier being held
     // (`completeBefore`). The first span starts just after the latest start held when none that starts then
     // was left out, else at that start, and lasts `firstLeftOutSpan`; each next starts where the last
-    // ended and lasts twice as long; none goes past the window's end, which a span reaches at once while an
-    // object the store places by a zone of its own may be among those left out. Until `leftOutRead` an
-    // object changed is read up to the span's end.
+    // ended and lasts twice as long; a span overtaken by a change is asked again from the earlier of its start
+    // and that start. No span starts before the moment read from, nor goes past the window's end, which a
+    // span reaches at once while an object the store places by a zone of its own may be among those left out.
+    // Until `leftOutRead` an object changed is read up to the span's end.
     LeftOutSpan readLeftOut(const EdsEventWindow& window);
     // The store's answer: its objects that occur in the span. Each is read up to the span's end, but for
     // those changed or removed since `readLeftOut`, of which what the view gave since is the later. Then

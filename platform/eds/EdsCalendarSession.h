@@ -203,7 +203,8 @@ private:
     void followSources(Kind kind);
     void openView(Kind kind, const std::string& id);
     // Once the calendar's view has passed on all it held, and occurrences it left out for its bound may be
-    // among those it keeps: asks the store for its objects that occur from the latest start it held on.
+    // among those it keeps: asks the store for its objects that occur in the next span of the window
+    // (`EdsCalendarOccurrences::readLeftOut`).
     void readAgainIfLeftOut(const std::string& id, FollowedList& calendar);
     void closeView(FollowedList& list);
     // The window and the way the calendar's objects are read.

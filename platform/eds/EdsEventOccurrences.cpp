@@ -159,10 +159,12 @@ EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWind
     // The generator works out every occurrence of the span it is given before the callback can stop it: a
     // series is given only the span whose occurrences may be kept, those that end after `window.from` and
     // start by the latest start (the store's starts are whole seconds). A single event is given the window,
-    // so that an occurrence after the latest start is known.
-    const bool series = latestStart && edsRepeats(object);
-    found.startsLater = series;
-    const WallInstant until = series ? std::min(window.end, *latestStart + Duration::seconds(1)) : window.end;
+    // so that an occurrence after the latest start is known, and so is a series the store places by a zone
+    // of its own (commonly all-day dates, few in a window): whether one of its occurrences was left out
+    // decides how far the store is asked for what was.
+    const bool shortened = latestStart && !found.zoneless && edsRepeats(object);
+    found.startsLater = shortened;
+    const WallInstant until = shortened ? std::min(window.end, *latestStart + Duration::seconds(1)) : window.end;
     const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(window.from), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{eds().i_cal_time_new_from_timet_with_zone(

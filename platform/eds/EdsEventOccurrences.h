@@ -22,7 +22,8 @@ struct EdsObjectOccurrences {
     // Set when the event's bound cut its occurrences short: the start of the last one kept.
     std::optional<WallInstant> cutAt;
     // Read with a latest start: one of its occurrences in the window may start later, and is not read. Known
-    // of a single event or changed occurrence; taken as so of a series, whose span after it is not worked out.
+    // of a single event, a changed occurrence and a zoneless series; taken as so of any other series, whose
+    // span after it is not worked out.
     bool startsLater = false;
     // One of its times has no zone that the store reads as the program does (an all-day date, a floating
     // time, a zone the window cannot name): the store places it by a zone of its own.
@@ -34,7 +35,8 @@ std::string objectRecurrenceKey(ICalComponent* object);
 
 // Reads the occurrences of `object` (an event, or one changed occurrence of a series) in the window,
 // repeating events expanded: at most `EarliestOccurrences::maximumPerEvent` of them, the first from
-// `window.from` on, none that starts after `latestStart` (a series' span after it is not worked out). Titles,
+// `window.from` on, none that starts after `latestStart` (a series' span after it is not worked out, but
+// for a zoneless one's). Titles,
 // locations and notes are cut as `OutsideText` cuts them, a longer link is left out.
 EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWindow& window,
                                        std::optional<WallInstant> latestStart = std::nullopt);

@@ -460,6 +460,33 @@ INSTANTIATE_TEST_SUITE_P(LeftOutSpans, EdsOccurrencesLeftOutSpansTest,
                                                true}),
                          testing_support::CaseName());
 
+// The source reads from hours past the latest start held (the machine woke from sleep): what was left out
+// is asked for from the moment read from, an event still under way reaching into that span, while what
+// starts before the latest start is all that is known to be held; then what starts before the span's end.
+TEST(EdsCalendarOccurrences, AsksForWhatWasLeftOutFromTheMomentReadFromOnceItPassedTheLatestStartHeld) {
+    EdsEventWindow window = twoDaysFromTheirStart("woken");
+    ObjectLines objects = elevenSeries();
+    objects.emplace_back("night shift", eventLines(20 * 3600, 8 * 3600));
+    objects.emplace_back("late call", eventLines(23 * 3600, 1800));
+    EdsCalendarOccurrences occurrences;
+    changeObjects(occurrences, objects, window);
+    const std::optional<WallInstant> latestHeld = occurrences.nextCut();
+    ASSERT_TRUE(latestHeld.has_value());
+    window.from = edsDayStart + Duration::seconds(22 * 3600);
+    ASSERT_LT(*latestHeld, window.from);
+    occurrences.readFrom(window);
+    ASSERT_TRUE(occurrences.leftOutMayReturn());
+
+    const EdsCalendarOccurrences::LeftOutSpan span = occurrences.readLeftOut(window);
+    EXPECT_EQ(span.from, window.from);
+    EXPECT_EQ(span.until, window.from + EdsCalendarOccurrences::firstLeftOutSpan);
+    ASSERT_TRUE(occurrences.completeBefore().has_value());
+    EXPECT_LE(*occurrences.completeBefore(), *latestHeld + Duration::seconds(1));
+    occurrences.leftOutRead(storeAnswer(objects, span, window), window);
+    EXPECT_EQ(titlesOf(occurrences), std::vector<std::string>{"night shift"});
+    EXPECT_EQ(occurrences.completeBefore(), span.until) << "the next span is due";
+}
+
 // Eleven series of a thousand a minute in UTC from 01:00 and one more event, before them or after them: over
 // the bound, and a removed series makes room. The store places all-day dates and floating times by a zone of
 // its own, so while such an event may be among those left out it is asked up to the window's end, with
@@ -509,6 +536,8 @@ constexpr const char* floatingEveryHour = "DTSTART:20300612T001500\r\nDTEND:2030
 constexpr const char* inBerlinTheNextDay =
     "DTSTART;TZID=Europe/Berlin:20300613T100000\r\nDTEND;TZID=Europe/Berlin:20300613T110000\r\n";
 constexpr const char* allDayTheFirstDay = "DTSTART;VALUE=DATE:20300612\r\nDTEND;VALUE=DATE:20300613\r\n";
+constexpr const char* allDayWeeklyFromTheFirstDay =
+    "DTSTART;VALUE=DATE:20300612\r\nDTEND;VALUE=DATE:20300613\r\nRRULE:FREQ=WEEKLY\r\n";
 
 INSTANTIATE_TEST_SUITE_P(ZonelessLeftOut, EdsOccurrencesZonelessLeftOutTest,
                          ::testing::Values(ZonelessCase{"allDayTheNextDay", allDayTheNextDay, true, false},
@@ -520,7 +549,9 @@ INSTANTIATE_TEST_SUITE_P(ZonelessLeftOut, EdsOccurrencesZonelessLeftOutTest,
                                            ZonelessCase{"inBerlinTheNextDay", inBerlinTheNextDay, false, false},
                                            ZonelessCase{"inBerlinTheNextDayFirst", inBerlinTheNextDay, false, true},
                                            ZonelessCase{"allDayHeldWhole", allDayTheFirstDay, false, false},
-                                           ZonelessCase{"allDayHeldWholeFirst", allDayTheFirstDay, false, true}),
+                                           ZonelessCase{"allDayHeldWholeFirst", allDayTheFirstDay, false, true},
+                                           ZonelessCase{"allDayWeeklyHeldWhole", allDayWeeklyFromTheFirstDay, false,
+                                                        false}),
                          testing_support::CaseName());
 
 struct ChangedOccurrenceCase {

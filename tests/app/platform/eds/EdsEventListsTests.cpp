@@ -199,8 +199,8 @@ TEST(EdsEventListsTest, CountsWhatIsShownWhereChangedOccurrencesStandIn) {
 }
 
 // A calendar over the bound from which a series is removed reads again from the store what it left out:
-// meanwhile only what starts before the latest start it held is handed on, all of which it holds, though a
-// series changed since is held beyond it.
+// meanwhile only what starts before the point up to which it holds all (`completeBefore`) is handed on,
+// though a series changed since is held beyond it.
 TEST(EdsEventListsTest, HandsOnOfACalendarReadingWhatItLeftOutOnlyWhatStartsBeforeThen) {
     std::map<std::string, HeldCalendar> held;
     addSeries(held["full"], "full", "20300612T1200", 11, 1'000);
