@@ -1,6 +1,7 @@
 #include "app/shell/InstanceChannel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -104,7 +105,7 @@ private:
         // the process, or with the channel once those writes are made. So does one that asked an ending
         // copy to come forward, so that it runs once this one has gone.
         if (request == InstanceProtocol::terminateRequest) {
-            tellChannel(&InstanceChannel::terminationRequested);
+            tellChannel(channel_.terminationWaits_, &InstanceChannel::terminationRequested);
             return InstanceConnection::Answer{.bytes = {}, .holdOpen = true};
         }
         if (request == InstanceProtocol::activateRequest) {
@@ -119,21 +120,12 @@ private:
         return std::nullopt;
     }
 
-    // Refused once the end has begun; otherwise passed on to the main thread, which serves it as it comes:
-    // requests that come while one waits for the main thread bring the copy forward with it.
+    // Refused once the end has begun; otherwise passed on to the main thread.
     InstanceConnection::Answer comeForward() {
         if (endHasBegun()) {
             return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
         }
-        if (!channel_.activationWaits_.exchange(true)) {
-            QMetaObject::invokeMethod(
-                &channel_,
-                [channel = &channel_] {
-                    Q_EMIT channel->activationRequested();
-                    channel->activationWaits_ = false;
-                },
-                Qt::QueuedConnection);
-        }
+        tellChannel(channel_.activationWaits_, &InstanceChannel::activationRequested);
         return InstanceConnection::Answer{.bytes = InstanceProtocol::activatedAnswer, .holdOpen = false};
     }
 
@@ -152,10 +144,20 @@ private:
     // A notice that arrived counts before its watch has fired.
     bool endHasBegun() const { return channel_.ending_ || (endNotice_ >= 0 && isReadable(endNotice_)); }
 
-    // Posted to the channel, so dropped if the channel goes first.
-    void tellChannel(void (InstanceChannel::*signal)()) {
+    // Posted to the channel, so dropped if the channel goes first. The main thread serves a request as it
+    // comes: those of its kind that come while it waits there (`waits`) are served with it, so that a burst
+    // of them asks the main thread once.
+    void tellChannel(std::atomic<bool>& waits, void (InstanceChannel::*signal)()) {
+        if (waits.exchange(true)) {
+            return;
+        }
         QMetaObject::invokeMethod(
-            &channel_, [channel = &channel_, signal] { (channel->*signal)(); }, Qt::QueuedConnection);
+            &channel_,
+            [channel = &channel_, &waits, signal] {
+                Q_EMIT(channel->*signal)();
+                waits = false;
+            },
+            Qt::QueuedConnection);
     }
 
     InstanceChannel& channel_;

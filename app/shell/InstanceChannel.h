@@ -76,9 +76,10 @@ private:
     bool listening_ = false;
     // Set on any thread, read on the channel's thread.
     std::atomic<bool> ending_ = false;
-    // A request to come forward waits for the main thread: set on the channel's thread, cleared on the
-    // main thread once it has served it.
+    // A request to come forward, or to quit, waits for the main thread: set on the channel's thread, cleared
+    // on the main thread once it has served it.
     std::atomic<bool> activationWaits_ = false;
+    std::atomic<bool> terminationWaits_ = false;
     QThread thread_;
     // Lives on the channel's thread, so that work can be sent there.
     QObject threadContext_;

@@ -19,8 +19,10 @@ namespace nimbrel {
 struct InstanceConnectionLimits {
     // The longest request line, its newline included.
     qsizetype lineLength = InstanceProtocol::maxLineLength;
-    // How long the peer may go without a complete request, from its connection on.
-    std::chrono::milliseconds idleTime = std::chrono::seconds(5);
+    // How long the peer may go without a complete request, from its connection on (or its last answer): a
+    // newcomer asks every copy that listens its build before it asks any of them more, which takes up to
+    // `RunningCopy::buildPatience` (and the connection's) for each, so that ten copies may answer first.
+    std::chrono::milliseconds idleTime = std::chrono::seconds(60);
 };
 
 // One connection of another copy to this one (see InstanceProtocol.h), on the event loop of the

@@ -19,20 +19,21 @@ constexpr std::chrono::milliseconds sendPatience(1000);
 
 }  // namespace
 
-std::unique_ptr<RunningCopy> RunningCopy::connect(const QString& path) {
+RunningCopy::Reached RunningCopy::connect(const QString& path) {
     const std::string file = path.toStdString();
     auto connection = UnixSocketClient::connect(file, connectPatience);
     if (!connection) {
+        const int error = errno;
         // Left by a copy that ended without removing it.
-        if (errno == ECONNREFUSED) {
+        if (error == ECONNREFUSED) {
             ::unlink(file.c_str());
         }
-        return nullptr;
+        return {.copy = nullptr, .unanswered = error == ETIMEDOUT};
     }
     if (!PeerCredentials::isSameUser(connection->descriptor())) {
-        return nullptr;
+        return {};
     }
-    return std::unique_ptr<RunningCopy>(new RunningCopy(std::move(*connection)));
+    return {.copy = std::unique_ptr<RunningCopy>(new RunningCopy(std::move(*connection))), .unanswered = false};
 }
 
 std::optional<QString> RunningCopy::buildText() {
@@ -50,7 +51,7 @@ void RunningCopy::requestTermination() {
 RunningCopy::ActivationAnswer RunningCopy::activate() {
     const auto answer = ask(InstanceProtocol::activateRequest, activationPatience);
     if (!answer) {
-        return ActivationAnswer::none;
+        return connection_.isClosedByPeer() ? ActivationAnswer::closed : ActivationAnswer::none;
     }
     return QByteArray::fromStdString(*answer + '\n') == InstanceProtocol::endingAnswer ? ActivationAnswer::ending
                                                                                        : ActivationAnswer::activated;

@@ -29,14 +29,25 @@ public:
         activated,
         // Its end has begun: it holds the connection open until that end, as for a quit request.
         ending,
-        // No answer within `activationPatience` (a copy still starting holds the request until it has
-        // started), or the connection closed first.
+        // No answer within `activationPatience`: a copy still starting holds the request until it has
+        // started.
         none,
+        // The connection closed before an answer: the copy ended (it crashed, or was killed, in its start).
+        closed,
     };
 
-    // Connects to the socket at `path`. Nothing when no process listens there or when it runs as
-    // another user. A socket file with nobody behind it is removed.
-    static std::unique_ptr<RunningCopy> connect(const QString& path);
+    // What a connection to a copy's socket reached.
+    struct Reached {
+        // The copy; none when no process listens there, when it runs as another user, or when it takes no
+        // connection in time.
+        std::unique_ptr<RunningCopy> copy;
+        // A process listens there but took no connection within the patience: its queue of connections stays
+        // full, as when it is stopped or hung.
+        bool unanswered = false;
+    };
+
+    // Connects to the socket at `path`. A socket file with nobody behind it is removed.
+    static Reached connect(const QString& path);
 
     // The copy's build text; nothing when it does not answer within `buildPatience`.
     std::optional<QString> buildText();

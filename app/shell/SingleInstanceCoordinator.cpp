@@ -47,11 +47,11 @@ SingleInstanceVerdict check(const std::filesystem::path& directory, const QStrin
     std::vector<pid_t> processes;
     SingleInstanceVerdict verdict;
     for (const pid_t processID : listedProcesses(directory)) {
-        auto copy = RunningCopy::connect(InstanceProtocol::socketPath(directory, processID));
-        if (!copy) {
+        auto [copy, unanswered] = RunningCopy::connect(InstanceProtocol::socketPath(directory, processID));
+        if (!copy && !unanswered) {
             continue;
         }
-        const auto text = copy->buildText();
+        const auto text = copy ? copy->buildText() : std::nullopt;
         if (!text) {
             verdict.kind = SingleInstanceVerdict::Kind::unanswered;
             verdict.runningCopy = processID;

@@ -161,16 +161,24 @@ void SingleInstanceLaunch::checkCopies(bool underLock) {
 void SingleInstanceLaunch::askToComeForward(SingleInstanceVerdict verdict) {
     AppLogger::app().notice(
         QStringLiteral("asking existing Nimbrel instance build=%1 to come forward").arg(verdict.build));
-    switch (verdict.newest->activate()) {
+    const RunningCopy::ActivationAnswer answer = verdict.newest->activate();
+    switch (answer) {
     // A copy that starts for longer than the patience still holds the request, and serves it once started.
     case RunningCopy::ActivationAnswer::activated:
     case RunningCopy::ActivationAnswer::none:
         quit(QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(verdict.build),
              alreadyRunning(verdict.runningCopy) + "; its Settings window opens.", 0);
         return;
+    // A copy that closed the connection unanswered has ended, or is ending: the rule is applied again once
+    // it has gone.
     case RunningCopy::ActivationAnswer::ending:
+    case RunningCopy::ActivationAnswer::closed:
         AppLogger::app().notice(
-            QStringLiteral("existing Nimbrel instance build=%1 is ending; waiting for its end").arg(verdict.build));
+            (answer == RunningCopy::ActivationAnswer::ending
+                 ? QStringLiteral("existing Nimbrel instance build=%1 is ending; waiting for its end")
+                 : QStringLiteral("existing Nimbrel instance build=%1 closed the connection unanswered; waiting "
+                                  "for its end"))
+                .arg(verdict.build));
         awaited_.clear();
         awaited_.push_back(std::move(verdict.newest));
         endingCopy_ = verdict.runningCopy;

@@ -29,7 +29,8 @@ namespace nimbrel {
 //   they have ended (`handOverTimeout` at most), and it holds the lock until it listens;
 // - where another copy is as new or newer, it lets the lock go, so that copies launched together ask at
 //   the same time, and asks that copy to come forward: it quits once the copy has (a copy still starting
-//   answers once it has started); where that copy's end has begun, it waits for that end and starts over;
+//   answers once it has started); where that copy's end has begun, or it closes the connection unanswered,
+//   it waits for that end and starts over;
 // - where a copy does not say its build, where a copy that is ending does not end, and where the lock
 //   stays taken and no copy runs to yield to, it quits rather than run beside a copy that is stopped or
 //   hung;

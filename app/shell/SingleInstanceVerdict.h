@@ -21,8 +21,8 @@ struct SingleInstanceVerdict {
         // Another copy runs, and this one, which plays a demo or scenario asked for, leaves it as it is
         // (neither asked to come forward nor to quit); this copy must quit.
         standAside,
-        // A copy did not say its build: it is stopped or hung, and not known to be older or newer. This
-        // copy asks it nothing and quits rather than run beside it.
+        // A copy took no connection or did not say its build: it is stopped or hung, and not known to be
+        // older or newer. This copy asks it nothing and quits rather than run beside it.
         unanswered,
     };
     Kind kind = Kind::proceed;

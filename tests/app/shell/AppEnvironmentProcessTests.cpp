@@ -881,7 +881,7 @@ TEST_F(EditsOnASlowDiskTest, ACopyStartedWhileTheRunningCopyEndsRunsOnceThatCopy
     send(SIGTERM);
     // Its end has begun once it no longer comes forward.
     ASSERT_TRUE(processEventsUntil([&] {
-        const auto copy = RunningCopy::connect(InstanceProtocol::socketPath(instanceFolder(), ending));
+        const auto copy = RunningCopy::connect(InstanceProtocol::socketPath(instanceFolder(), ending)).copy;
         return copy && copy->activate() == RunningCopy::ActivationAnswer::ending;
     }));
     launchLock.reset();

@@ -27,6 +27,8 @@
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/RunningCopy.h"
+#include "app/shell/SingleInstanceCoordinator.h"
+#include "app/shell/SingleInstanceVerdict.h"
 #include "platform/files/FileDescriptor.h"
 #include "tests/support/DescriptorExhaustion.h"
 #include "tests/support/LogCapture.h"
@@ -137,7 +139,7 @@ protected:
 TEST_F(InstanceChannelTest, AnswersBuildQueriesWhileItsMainThreadIsBusy) {
     InstanceChannel channel(directory(), QStringLiteral("42"));
     // Asked with blocking calls: this thread runs no event loop meanwhile.
-    const auto copy = RunningCopy::connect(channel.socketPath());
+    const auto copy = RunningCopy::connect(channel.socketPath()).copy;
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->buildText(), QStringLiteral("42"));
 }
@@ -190,13 +192,13 @@ TEST_F(InstanceChannelTest, ACopyWhoseEndBeganRefusesToComeForwardAndHoldsTheCon
     channel->markStarted();
     int activations = 0;
     QObject::connect(channel.get(), &InstanceChannel::activationRequested, [&] { ++activations; });
-    const auto running = RunningCopy::connect(channel->socketPath());
+    const auto running = RunningCopy::connect(channel->socketPath()).copy;
     ASSERT_TRUE(running);
     EXPECT_EQ(running->activate(), RunningCopy::ActivationAnswer::activated);
     ASSERT_TRUE(processEventsUntil([&] { return activations == 1; }));
 
     channel->markEnding();
-    const auto ending = RunningCopy::connect(channel->socketPath());
+    const auto ending = RunningCopy::connect(channel->socketPath()).copy;
     ASSERT_TRUE(ending);
     EXPECT_EQ(ending->activate(), RunningCopy::ActivationAnswer::ending);
     EXPECT_FALSE(processEventsUntil([&] { return ending->isTerminated(); }, 1000)) << "closed at its idle deadline";
@@ -276,7 +278,7 @@ TEST_F(InstanceChannelTest, RequestsToComeForwardWhileTheMainThreadIsBusyBringIt
     int activations = 0;
     QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
     for (int launch = 0; launch < 3; ++launch) {
-        const auto newcomer = RunningCopy::connect(channel.socketPath());
+        const auto newcomer = RunningCopy::connect(channel.socketPath()).copy;
         ASSERT_TRUE(newcomer);
         EXPECT_EQ(newcomer->activate(), RunningCopy::ActivationAnswer::activated);
     }
@@ -284,10 +286,32 @@ TEST_F(InstanceChannelTest, RequestsToComeForwardWhileTheMainThreadIsBusyBringIt
     QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1);
 
-    const auto later = RunningCopy::connect(channel.socketPath());
+    const auto later = RunningCopy::connect(channel.socketPath()).copy;
     ASSERT_TRUE(later);
     EXPECT_EQ(later->activate(), RunningCopy::ActivationAnswer::activated);
     EXPECT_TRUE(processEventsUntil([&] { return activations == 2; })) << "a request after it is served anew";
+}
+
+// Peers that ask the copy to quit over and over, while its main thread serves nothing (this test's thread
+// does not), ask the main thread once: a flood of requests queues nothing there.
+TEST_F(InstanceChannelTest, RequestsToQuitWhileTheMainThreadIsBusyAskItOnce) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    channel.markStarted();
+    int terminations = 0;
+    QObject::connect(&channel, &InstanceChannel::terminationRequested, [&] { ++terminations; });
+    std::vector<std::unique_ptr<RunningCopy>> peers;
+    for (int peer = 0; peer < 3; ++peer) {
+        peers.push_back(RunningCopy::connect(channel.socketPath()).copy);
+        ASSERT_TRUE(peers.back());
+        for (int request = 0; request < 50; ++request) {
+            peers.back()->requestTermination();
+        }
+        // Answered after the requests before it.
+        EXPECT_EQ(peers.back()->buildText(), QStringLiteral("42"));
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return terminations > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(terminations, 1);
 }
 
 // The moment the process is asked to end, or its end begins otherwise, a request to come forward is
@@ -354,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndDuringTheStartTest,
 // a build query, and learns that the copy ends.
 TEST_F(InstanceChannelTest, ANewcomerWaitsForTheAnswerOfACopyStillStarting) {
     InstanceChannel channel(directory(), QStringLiteral("42"));
-    const auto starting = RunningCopy::connect(channel.socketPath());
+    const auto starting = RunningCopy::connect(channel.socketPath()).copy;
     ASSERT_TRUE(starting);
     auto cameForward = std::async(std::launch::async, [&] { return starting->activate(); });
     EXPECT_EQ(cameForward.wait_for(std::chrono::seconds(2)), std::future_status::timeout) << "it gave up waiting";
@@ -460,7 +484,7 @@ TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) 
         }
     });
 
-    auto copy = RunningCopy::connect(QString::fromStdString(path));
+    auto copy = RunningCopy::connect(QString::fromStdString(path)).copy;
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->buildText(), std::nullopt);
     copy.reset();
@@ -468,19 +492,26 @@ TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) 
     EXPECT_TRUE(droppedByNewcomer) << "the newcomer waited out the whole trickle";
 }
 
-// A copy too busy to take connections, its backlog full, is given up on within the newcomer's patience,
-// and its socket is left in place: only a socket nobody listens on is removed.
-TEST_F(InstanceChannelTest, ACopyWhoseBacklogStaysFullIsGivenUpOnAndKeepsItsSocket) {
-    const std::string path = (directory() / "busy.socket").string();
-    const FileDescriptor listener = listenerAt(path, 0);
+// A copy that takes no connection, its backlog full (stopped, its queue filled by the launches that gave up
+// on it), is given up on within the newcomer's patience as a copy that does not answer, and its socket is
+// left in place: only a socket nobody listens on is removed.
+TEST_F(InstanceChannelTest, ACopyWhoseBacklogStaysFullCountsAsNotAnsweringAndKeepsItsSocket) {
+    constexpr pid_t stopped = 2'000'000'000;
+    const QString path = InstanceProtocol::socketPath(directory(), stopped);
+    const FileDescriptor listener = listenerAt(path.toStdString(), 0);
     ASSERT_TRUE(listener.isValid());
-    PeerClient first(QString::fromStdString(path));
+    PeerClient first(path);
     ASSERT_TRUE(first.isConnected()) << "the backlog takes one";
 
     const auto askedAt = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunningCopy::connect(QString::fromStdString(path)), nullptr);
+    const RunningCopy::Reached reached = RunningCopy::connect(path);
     EXPECT_LT(std::chrono::steady_clock::now() - askedAt, std::chrono::seconds(30)) << "the newcomer waited on";
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(reached.copy, nullptr);
+    EXPECT_TRUE(reached.unanswered);
+    const SingleInstanceVerdict verdict = SingleInstanceCoordinator::check(directory(), QStringLiteral("42"));
+    EXPECT_EQ(verdict.kind, SingleInstanceVerdict::Kind::unanswered);
+    EXPECT_EQ(verdict.runningCopy, stopped);
+    EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
 }
 
 }  // namespace

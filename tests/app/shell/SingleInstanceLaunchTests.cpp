@@ -2,11 +2,18 @@
 // and listed as another process's: each wait is looked at every 50 ms until it has come or its time is up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
@@ -14,6 +21,7 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceLaunch.h"
 #include "core/time/ManualTimeSource.h"
+#include "platform/files/FileDescriptor.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
@@ -119,6 +127,45 @@ TEST_F(SingleInstanceLaunchTest, EndsWhenACopyThatIsEndingStaysPastTheHandOver) 
     advance(Duration::milliseconds(50));
     EXPECT_EQ(quitWith, SingleInstanceLaunch::alreadyRunningStatus);
     EXPECT_EQ(proceeded, 0);
+}
+
+// A copy as new as this one that crashes in its start, while it holds this launch's request to come
+// forward: the launch takes the closed connection for no answer, applies the rule again and runs.
+TEST_F(SingleInstanceLaunchTest, RunsWhenTheCopyAskedToComeForwardEndsWithoutAnAnswer) {
+    const std::string path = InstanceProtocol::socketPath(directory, 2'000'000'000).toStdString();
+    FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener.get(), 4), 0);
+    std::thread crashing([&, listener = std::move(listener)]() mutable {
+        const FileDescriptor connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        std::string asked;
+        const auto readUntil = [&](const QByteArray& request) {
+            std::array<char, 64> chunk{};
+            while (!asked.ends_with(request.toStdString())) {
+                const auto count = ::recv(connection.get(), chunk.data(), chunk.size(), 0);
+                if (count <= 0) return;
+                asked.append(chunk.data(), static_cast<std::size_t>(count));
+            }
+        };
+        readUntil(InstanceProtocol::buildRequest);
+        const std::string answer = build(0).toStdString() + '\n';
+        ::send(connection.get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+        readUntil(InstanceProtocol::activateRequest);
+        ::unlink(path.c_str());
+        listener.close();
+    });
+    testing_support::LogCapture log;
+    const auto launch = begin();
+    crashing.join();
+    advance(Duration::milliseconds(100));
+    EXPECT_EQ(quitWith, std::nullopt) << "it took the crash for the copy coming forward";
+    EXPECT_EQ(proceeded, 1);
+    EXPECT_TRUE(std::ranges::any_of(log.lines(), [](const LogLine& line) {
+        return line.message.find("closed the connection unanswered") != std::string::npos;
+    }));
 }
 
 TEST_F(SingleInstanceLaunchTest, ALaunchThatGoesWhileItWaitsDecidesNothing) {
