@@ -77,8 +77,8 @@ MprisBus::MprisBus(std::shared_ptr<DesktopBus> bus, std::chrono::milliseconds ca
     settled_ = bus_->whenSettled([this](QDBusConnection connection) {
         watcher_->setConnection(connection);
         if (following_) {
-            setFollowing(false);
-            setFollowing(true);
+            connectSignals(true);
+            startOver();
         }
     });
 }
@@ -92,19 +92,24 @@ void MprisBus::setFollowing(bool following) {
         return;
     }
     following_ = following;
+    // The watcher's pattern becomes a match on the namespace "org.mpris.MediaPlayer2", which the bus takes
+    // only without a final dot.
+    watcher_->setWatchedServices(following ? QStringList{QStringLiteral("org.mpris.MediaPlayer2*")} : QStringList());
+    connectSignals(following);
+    startOver();
+    if (!following) {
+        runWaitingWork();
+    }
+}
+
+void MprisBus::startOver() {
     ++generation_;
     owners_.clear();
     activatable_.clear();
     changedWhileLearning_.clear();
     unanswered_ = 0;
-    // The watcher's pattern becomes a match on the namespace "org.mpris.MediaPlayer2", which the bus takes
-    // only without a final dot.
-    watcher_->setWatchedServices(following ? QStringList{QStringLiteral("org.mpris.MediaPlayer2*")} : QStringList());
-    connectSignals(following);
-    if (following) {
+    if (following_ && bus_->isSettled()) {
         learnNames();
-    } else {
-        runWaitingWork();
     }
 }
 

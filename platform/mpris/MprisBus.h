@@ -27,8 +27,8 @@ namespace nimbrel {
 // them the bus can start, and the players' change signals. While it follows the bus it learns the names
 // once (every call without blocking), then keeps them by NameOwnerChanged; a PropertiesChanged of the
 // Player interface, or a Seeked, counts only when its sender owns a player's name now. Off, it listens to
-// nothing and knows no player, so an idle program that asks no player is not woken by them. On a bus still
-// waiting it finds no player; once the bus is settled, a following under way learns the names afresh.
+// nothing and knows no player, so an idle program that asks no player is not woken by them. Following a bus
+// still waiting, it is learning until the bus is settled, and then learns the names.
 //
 // Its calls never block: each waits at most the call time-out for its answer, and answers on the main
 // thread. Main thread only, stop requests included.
@@ -51,8 +51,9 @@ public:
     // for them (it then finds no player).
     void setFollowing(bool following);
     bool isFollowing() const { return following_; }
-    // Whether the names are being learned: it follows the bus and the learning's answers have not all come.
-    bool isLearning() const { return following_ && unanswered_ > 0; }
+    // Whether the names are being learned: it follows the bus, and the bus is still waiting or the learning's
+    // answers have not all come.
+    bool isLearning() const { return following_ && (unanswered_ > 0 || !bus_->isSettled()); }
     // Runs `work` once the names are known: at once, unless the names are being learned.
     void whenNamesKnown(std::function<void()> work);
     // The players' names that have an owner, in name order.
@@ -79,6 +80,8 @@ private Q_SLOTS:
 
 private:
     void connectSignals(bool connect);
+    // Forgets what was learned, and learns the names when it follows a settled bus.
+    void startOver();
     void learnNames();
     void learnOwners(const QStringList& names, std::uint64_t generation);
     void finishLearning(std::uint64_t generation);

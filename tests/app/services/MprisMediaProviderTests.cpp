@@ -253,6 +253,27 @@ TEST_F(MprisMediaProviderTest, LearnsThePlayersThatRunWhenFollowingStartsAndForg
     EXPECT_EQ(fetch(*streaming), MediaFetchResult::Case::notRunning);
 }
 
+// A bus that has not answered yet fails every call at once: nobody has looked for a player on it, until
+// it settles, and a request made meanwhile waits for the names learned then.
+TEST_F(MprisMediaProviderTest, APlayerIsBeingLookedForWhileTheBusWaitsAndFoundOnceItIsSettled) {
+    const auto spotifyPlayer = addPlayer("spotify", player("Playing", "Song", "/t/1"));
+    const auto waiting = std::make_shared<DesktopBus>();
+    mpris = std::make_shared<MprisBus>(waiting);
+    streaming = provider(spotify);
+    mpris->setFollowing(true);
+    auto snapshot = std::make_shared<std::optional<MediaFetchResult>>();
+    spawn(awaitInto(streaming->fetchSnapshot(), snapshot)).detach();
+    roundTrip();  // the calls asked of the waiting bus have failed by now
+    EXPECT_EQ(streaming->presence(), MediaPlayerPresence::unread);
+    EXPECT_FALSE(snapshot->has_value());
+
+    waiting->settle(bus.connect("program"));
+    ASSERT_TRUE(processEventsUntil([&] { return snapshot->has_value(); }));
+    ASSERT_TRUE((*snapshot)->content());
+    EXPECT_EQ((*snapshot)->content()->content.title, "Song");
+    EXPECT_EQ(streaming->presence(), MediaPlayerPresence::running);
+}
+
 struct CommandCase {
     std::string name;
     QVariantMap (*properties)();
