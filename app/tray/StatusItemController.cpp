@@ -86,7 +86,7 @@ void StatusItemController::showItem() {
         AppLogger::app().notice(QStringLiteral("no system tray yet: the icon appears when the desktop's tray starts"));
     }
     trayIcon_ = std::make_unique<QSystemTrayIcon>(statusItemIcon());
-    trayIcon_->setToolTip(productName);
+    setTooltipDetail(tooltipDetail_);
     trayIcon_->setContextMenu(menu_.get());
     // A left click (the item's activation on X11 trays and StatusNotifierItem hosts alike) does what the
     // menu's first item does, as the hot key does: it opens the closed island and closes the open one.
@@ -231,6 +231,7 @@ void StatusItemController::showUpdateAvailable(const std::string& version) {
 }
 
 void StatusItemController::setTooltipDetail(const std::optional<StatusMenuText>& detail) {
+    tooltipDetail_ = detail;
     if (!trayIcon_) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
 private:
     void showItem();
     void buildMenu();
+    // Names the detail in the tooltip, and keeps it for an item shown later.
     void setTooltipDetail(const std::optional<StatusMenuText>& detail);
 
     WeakReference<AppEnvironment> environment_;
@@ -68,6 +70,7 @@ private:
     QAction* timerSwitchItem_ = nullptr;
     QAction* timerNoteSeparator_ = nullptr;
     std::vector<QAction*> timerItems_;
+    std::optional<StatusMenuText> tooltipDetail_;
     Subscription sessionBusSettled_;
     ThreadAffinity affinity_{"StatusItemController"};
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QDBusConnection>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -31,16 +32,22 @@ TEST(StatusItemOnTray, DocksItsIconInTheSessionsTrayWithItsMenu) {
     EXPECT_EQ(controller.trayIcon(), nullptr);
 }
 
-// At login the program often starts before the desktop's panel: its icon is shown all the same, and docks
-// once a tray appears.
+// At login the program often starts before the desktop's panel, and before its session bus answers: its
+// icon is shown once the bus is settled, with what its tooltip was told meanwhile, and docks once a tray
+// appears.
 TEST(StatusItemOnTray, DocksInATrayThatStartsAfterTheProgram) {
     X11TestDesktop desktop;
     ASSERT_TRUE(testing_support::processEventsUntil([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, 60000));
 
     StatusItemController controller{WeakReference<AppEnvironment>()};
-    controller.install(DesktopBus::absent());
+    const auto sessionBus = std::make_shared<DesktopBus>();
+    controller.install(sessionBus);
+    EXPECT_EQ(controller.trayIcon(), nullptr);
+    controller.showUpdateAvailable("2.0 (45)");
+    sessionBus->settle(QDBusConnection(QStringLiteral("nimbrel-no-session-bus")));
     ASSERT_NE(controller.trayIcon(), nullptr);
     EXPECT_TRUE(controller.trayIcon()->isVisible());
+    EXPECT_EQ(controller.trayIcon()->toolTip(), "Nimbrel — Version 2.0 (45) is available");
 
     TestTrayHost tray(desktop);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return tray.dockedWindow().has_value(); }, 60000));
