@@ -30,8 +30,9 @@ namespace nimbrel {
 // (whose outcome is then never told), so the file ends as the newest change leaves it, written once. Work
 // posted here runs in the same order; work given with its file is also waited for by that file's waits.
 // What runs here holds no owner: it carries copies, or state shared with its owner, so that an owner may
-// go while its changes wait. Ask from any thread; destroying the writer makes the changes already asked,
-// then ends its thread without asking again those that failed.
+// go while its changes wait. Ask from any thread; destroying the writer makes the changes already asked
+// (a change made among them asks those that failed again, once more) and ends its thread; the retry timer
+// waits no longer.
 class BackgroundFileWriter final : public Executor, public FileChangeQueue {
 public:
     // Told on the writer's thread whether the write (or removal) was made.

@@ -23,9 +23,9 @@ constexpr const char* outlineKeeperName = "nimbrel-outline";
 
 // Holds a window's outline and keeps the window cut to it: cuts it again when the window's device pixel
 // ratio changes, and fills what the window repaints within the outline with the backdrop before the
-// window and its children paint on it. Outside the outline nothing shows, and the window's image memory
-// there is never written, so never made resident. (A palette would fill the whole window, and passes to
-// its children and its menus.)
+// window and its children paint on it. Outside the outline nothing shows; there an opaque window's image
+// memory is never written, so never made resident (Qt clears what a clear one repaints). (A palette would
+// fill the whole window, and passes to its children and its menus.)
 class OutlineKeeper final : public QObject {
 public:
     OutlineKeeper(QWidget& window, const QColor& backdrop, CutHandler onCut)
