@@ -325,23 +325,25 @@ protected:
 
 TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek) {
     launchScenario(R"([{"at": 2, "set": {"sendTestEvent": true}}])");
+    // Its leading wing shows the date, faded in once the island stands: the top row of the red weekday.
+    const auto weekdayTop = [&](const QRect& island) -> std::optional<int> {
+        for (int y = island.top(); y <= island.bottom(); ++y) {
+            for (int x = island.left(); x < island.center().x(); ++x) {
+                if (qRed(shot.pixel(x, y)) > qGreen(shot.pixel(x, y)) + 60) return y;
+            }
+        }
+        return std::nullopt;
+    };
     // The collapsed island without a housing: 210 × 26 under the top edge, its square top flaring into
     // the edge with fillets of 6.11 points, so its body is 210 - 2 × 6.11 wide.
     const auto compact = waitForIsland([&](const QRect& island) {
         return centred(island) && island.top() == 0 && std::abs(bodyWidth(shot, island) - 198) <= 3 &&
-               std::abs(island.height() - 26) <= 2;
+               std::abs(island.height() - 26) <= 2 && weekdayTop(island).has_value();
     });
     shot.save(QStringLiteral("/tmp/nimbrel-island-compact.png"));
-    ASSERT_TRUE(compact) << "the compact island never stood at the top centre";
-    // Its leading wing shows the date: the red weekday keeps the album tile's inset from the top edge.
-    int weekdayTop = -1;
-    for (int y = compact->top(); y <= compact->bottom() && weekdayTop < 0; ++y) {
-        for (int x = compact->left(); x < compact->center().x(); ++x) {
-            if (qRed(shot.pixel(x, y)) > qGreen(shot.pixel(x, y)) + 60) weekdayTop = y;
-        }
-    }
-    ASSERT_GE(weekdayTop, 0) << "no weekday on the compact island";
-    EXPECT_GE(weekdayTop - compact->top(), 2) << "the weekday stands at the top edge";
+    ASSERT_TRUE(compact) << "the compact island never stood at the top centre with the weekday on it";
+    // The red weekday keeps the album tile's inset from the top edge.
+    EXPECT_GE(weekdayTop(*compact).value_or(0) - compact->top(), 2) << "the weekday stands at the top edge";
 
     // Without a housing the peek is a card 280 × 34, rounded on all four corners.
     const auto peek = waitForIsland([&](const QRect& island) {
