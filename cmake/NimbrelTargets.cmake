@@ -47,12 +47,18 @@ function(nimbrel_header_check name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# nimbrel_test_debug_info(<target>)
-# Test code keeps line tables only (-g1) where the build asks for debug information: a stack trace, the
-# sanitizers' included, still names file and line, and the compiler and linker handle a fraction of the
-# debug information.
-function(nimbrel_test_debug_info target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+# Flags for the test and benchmark code alone, given after the build's own. CI leaves out there the two
+# checks of UndefinedBehaviorSanitizer that cost the most to compile, of a null or misaligned pointer
+# (a third of a test batch's compile at -O0), while the code under test keeps them.
+set(NIMBREL_TEST_CODE_FLAGS "" CACHE STRING "Compiler flags for the test and benchmark code alone")
+
+# nimbrel_test_code(<target>)
+# Compiles <target> as test code: with NIMBREL_TEST_CODE_FLAGS, and with line tables only (-g1) where the
+# build asks for debug information: a stack trace, the sanitizers' included, still names file and line,
+# and the compiler and linker handle a fraction of the debug information.
+function(nimbrel_test_code target)
+  separate_arguments(flags UNIX_COMMAND "${NIMBREL_TEST_CODE_FLAGS}")
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1> ${flags})
 endfunction()
 
 # lld links the test executables, each over most of the static libraries, in a fraction of the time the
@@ -179,7 +185,7 @@ function(nimbrel_folder_tests name folder)
   foreach(target ${targets})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     nimbrel_warnings(${target})
-    nimbrel_test_debug_info(${target})
+    nimbrel_test_code(${target})
     nimbrel_unity(${target})
   endforeach()
   if(ARG_LABEL)
