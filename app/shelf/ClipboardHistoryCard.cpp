@@ -24,7 +24,7 @@
 namespace nimbrel {
 namespace {
 
-namespace Presentation = ClipboardHistoryPresentation;
+namespace HistoryPresentation = ClipboardHistoryPresentation;
 
 QPainterPath clipboardCardShape(const QRectF& rect, double radius) {
     QPainterPath path;
@@ -40,8 +40,8 @@ ClipboardHistoryCard::ClipboardHistoryCard(const ShelfViewEnvironment& environme
       environment_(environment),
       entry_(std::move(entry)),
       hover_(environment.frames, 0),
-      indicator_(environment.frames, Presentation::copyIndicator(false, false).symbol,
-                 Presentation::copyIndicator(false, false).color),
+      indicator_(environment.frames, HistoryPresentation::copyIndicator(false, false).symbol,
+                 HistoryPresentation::copyIndicator(false, false).color),
       copiedMark_(environment.continuousClock) {
     offerActions();
     setCursor(Qt::PointingHandCursor);
@@ -92,7 +92,7 @@ RGBAColor ClipboardHistoryCard::fill() const {
 }
 
 void ClipboardHistoryCard::showIndicator(const MotionAnimation& token) {
-    const ClipboardCopyIndicator indicator = Presentation::copyIndicator(showsCopiedMark(), hovering_);
+    const ClipboardCopyIndicator indicator = HistoryPresentation::copyIndicator(showsCopiedMark(), hovering_);
     indicator_.show(indicator.symbol, indicator.color, token, environment_.appearance.motionBehavior());
 }
 
@@ -163,8 +163,8 @@ void ClipboardHistoryCard::paintEvent(QPaintEvent*) {
     const double headerHeight = std::max(QFontMetricsF(labelFont).height(), SymbolImage::side(10.5 * s));
     const double kindSide = SymbolImage::side(10.5 * s);
     SymbolImage::paint(painter, QRectF(inner.left(), inner.top() + (headerHeight - kindSide) / 2, kindSide, kindSide),
-                       Presentation::kindSymbol(entry_.kind),
-                       toQColor(Presentation::symbolTint(entry_.kind, appearance.accentColor().value())));
+                       HistoryPresentation::kindSymbol(entry_.kind),
+                       toQColor(HistoryPresentation::symbolTint(entry_.kind, appearance.accentColor().value())));
     const double indicatorSide = SymbolImage::side(9.5 * s);
     const QRectF indicatorFrame(inner.right() - indicatorSide, inner.top() + (headerHeight - indicatorSide) / 2,
                                 indicatorSide, indicatorSide);
@@ -175,7 +175,7 @@ void ClipboardHistoryCard::paintEvent(QPaintEvent*) {
     const double labelWidth = std::max(0.0, indicatorFrame.left() - 4 - labelLeft);
     painter.drawText(
         QRectF(labelLeft, inner.top(), labelWidth, headerHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(labelFont).elidedText(Presentation::kindLabel(entry_.kind), Qt::ElideRight, labelWidth));
+        QFontMetricsF(labelFont).elidedText(HistoryPresentation::kindLabel(entry_.kind), Qt::ElideRight, labelWidth));
     // The preview on at most two lines below the header.
     const QFont previewFont = scaledFont(appearance, 11, QFont::Medium);
     const QFontMetricsF previewMetrics(previewFont);
@@ -194,7 +194,7 @@ void ClipboardHistoryCard::paintEvent(QPaintEvent*) {
     painter.setFont(timeFont);
     painter.setPen(toQColor(DesignTokens::textTertiary));
     painter.drawText(QRectF(inner.left(), inner.bottom() - timeHeight, inner.width(), timeHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, Presentation::captureTime(entry_.capturedAt, QLocale()));
+                     Qt::AlignLeft | Qt::AlignVCenter, HistoryPresentation::captureTime(entry_.capturedAt, QLocale()));
 }
 
 }  // namespace nimbrel

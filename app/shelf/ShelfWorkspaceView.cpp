@@ -29,7 +29,7 @@
 namespace nimbrel {
 namespace {
 
-namespace Presentation = ShelfWorkspacePresentation;
+namespace WorkspacePresentation = ShelfWorkspacePresentation;
 
 QLabel* plainLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -111,8 +111,8 @@ ShelfWorkspaceView::ShelfWorkspaceView(ShelfViewEnvironment environment, QWidget
     const auto refresh = [this](const auto&) { follow(); };
     observations_.push_back(environment_.fileHub.items().addObserver([this](const auto& items) {
         const int count = static_cast<int>(items.size());
-        const bool growth = Presentation::showsFilesAfterGrowth(environment_.navigation.selectedShelfSection().value(),
-                                                                fileCount_, count);
+        const bool growth = WorkspacePresentation::showsFilesAfterGrowth(
+            environment_.navigation.selectedShelfSection().value(), fileCount_, count);
         fileCount_ = count;
         if (growth) environment_.navigation.selectShelfSection(ShelfSection::files);
         follow();
@@ -184,10 +184,11 @@ void ShelfWorkspaceView::follow() {
     const int clipboardCount = static_cast<int>(environment_.clipboardHub.items().value().size());
     const RGBAColor accent = appearance.accentColor().value();
     const MotionAnimation animation = shown != shownSection_ ? sectionAnimation_ : MotionAnimation::none();
-    filesTab_->setLook(Presentation::tab(ShelfSection::files, shown, fileCount, accent), animation);
-    clipboardTab_->setLook(Presentation::tab(ShelfSection::clipboard, shown, clipboardCount, accent), animation);
+    filesTab_->setLook(WorkspacePresentation::tab(ShelfSection::files, shown, fileCount, accent), animation);
+    clipboardTab_->setLook(WorkspacePresentation::tab(ShelfSection::clipboard, shown, clipboardCount, accent),
+                           animation);
 
-    const std::vector<ShelfHeaderControl> controls = Presentation::controls(shown, fileCount, clipboardCount);
+    const std::vector<ShelfHeaderControl> controls = WorkspacePresentation::controls(shown, fileCount, clipboardCount);
     const auto shows = [&controls](ShelfHeaderControl control) {
         return std::find(controls.begin(), controls.end(), control) != controls.end();
     };
@@ -199,7 +200,7 @@ void ShelfWorkspaceView::follow() {
     const std::optional<FileShelfAddResult>& result = environment_.fileHub.lastAddResult().value();
     const std::optional<QString> noticeText =
         shown == ShelfSection::files && result
-            ? Presentation::capacityNotice(result->overflowCount, result->displacedCount)
+            ? WorkspacePresentation::capacityNotice(result->overflowCount, result->displacedCount)
             : std::nullopt;
     notice_->setVisible(noticeText.has_value());
     notice_->setText(noticeText.value_or(QString()));
@@ -221,7 +222,7 @@ void ShelfWorkspaceView::follow() {
 void ShelfWorkspaceView::chooseHeaderForm() {
     const ShelfSection shown = environment_.navigation.selectedShelfSection().value();
     const int selected = static_cast<int>(environment_.fileHub.selectedIDs().value().size());
-    const std::optional<QString> fullCount = Presentation::selectionCount(shown, true, selected);
+    const std::optional<QString> fullCount = WorkspacePresentation::selectionCount(shown, true, selected);
     // The full form's width: both titled tabs, the count, the gap and the shown controls.
     const double spacing = header_->spacing();
     double full = filesTab_->widthShowingTitle(true) + spacing + clipboardTab_->widthShowingTitle(true) + controlsGap;
@@ -232,7 +233,7 @@ void ShelfWorkspaceView::chooseHeaderForm() {
     fullHeader_ = width() <= 0 || full <= width();
     filesTab_->setShowsTitle(fullHeader_);
     clipboardTab_->setShowsTitle(fullHeader_);
-    const std::optional<QString> count = Presentation::selectionCount(shown, fullHeader_, selected);
+    const std::optional<QString> count = WorkspacePresentation::selectionCount(shown, fullHeader_, selected);
     selectionCount_->setVisible(count.has_value());
     selectionCount_->setText(count.value_or(QString()));
 }

@@ -5,20 +5,12 @@
 
 #include <QCoreApplication>
 
-#include "app/shell/BrandConfig.h"
+#include "app/shell/InstanceProtocol.h"
 #include "platform/AppLogger.h"
 #include "platform/StartSteps.h"
 #include "platform/unix/TerminationSignalNotifier.h"
 
 namespace nimbrel {
-
-namespace {
-
-QString ownBuildText() {
-    return QString::fromStdString(BrandConfig::build());
-}
-
-}  // namespace
 
 AppDelegate::AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
                          RequestedPlay requestedPlay, QObject* parent)
@@ -48,8 +40,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::proceed() {
     // A quit signal ends this copy from its arrival on, also while the main thread has not served it yet.
-    channel_ = std::make_unique<InstanceChannel>(*instanceDirectory_, ownBuildText(), InstanceChannelLimits{},
-                                                 TerminationSignalNotifier::requestNotice());
+    channel_ = std::make_unique<InstanceChannel>(*instanceDirectory_, InstanceProtocol::ownBuild(),
+                                                 InstanceChannelLimits{}, TerminationSignalNotifier::requestNotice());
     launch_->listening();
     if (!channel_->isListening()) {
         AppLogger::app().error(QStringLiteral("instance socket unavailable; later launches will not find this copy"));

@@ -14,6 +14,10 @@ std::optional<std::filesystem::path> defaultDirectory() {
     return *runtime / std::string(BrandConfig::applicationID);
 }
 
+QString ownBuild() {
+    return QString::fromStdString(BrandConfig::build());
+}
+
 bool preparePrivateDirectory(const std::filesystem::path& directory) {
     PrivateFolders::make(directory);
     return PrivateFolders::keepPrivate(directory);

@@ -16,7 +16,7 @@
 // in the order of its requests: one sent behind an "activate" that waits for the start is answered after
 // it. A copy's connection closes when its process ends, which is how the newcomer sees it gone; a copy
 // also closes a connection that sends a line longer than `maxLineLength` (or more than that behind an
-// answer to come) or no request for 5 s (none while an answer is to come).
+// answer to come) or no request for 60 s (none while an answer is to come).
 namespace nimbrel::InstanceProtocol {
 
 // The longest line either side sends or takes, its newline included.
@@ -37,6 +37,9 @@ std::optional<std::filesystem::path> defaultDirectory();
 bool preparePrivateDirectory(const std::filesystem::path& directory);
 
 QString socketPath(const std::filesystem::path& directory, pid_t processID);
+
+// This copy's build text, as it answers "build".
+QString ownBuild();
 
 // The file "launch.lock" in the folder, locked by a launching copy from its check until it listens.
 std::filesystem::path launchLockPath(const std::filesystem::path& directory);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
@@ -15,10 +14,6 @@ namespace nimbrel {
 namespace {
 
 const Duration turn = Duration::milliseconds(50);
-
-QString ownBuildText() {
-    return QString::fromStdString(BrandConfig::build());
-}
 
 std::string alreadyRunning(pid_t process) {
     return "Nimbrel is already running (process " + std::to_string(process) + ")";
@@ -110,7 +105,8 @@ void SingleInstanceLaunch::checkCopies(bool underLock) {
             QStringLiteral("launch lock held by another launch for %1 s; single-instance rule applied without it")
                 .arg(launchLockTimeout.wholeSeconds()));
     }
-    auto verdict = SingleInstanceCoordinator::check(directory_, ownBuildText(), requestedPlay_ != RequestedPlay::none);
+    auto verdict = SingleInstanceCoordinator::check(directory_, InstanceProtocol::ownBuild(),
+                                                    requestedPlay_ != RequestedPlay::none);
     if (verdict.kind != SingleInstanceVerdict::Kind::proceed) {
         lock_.reset();
     }
@@ -132,7 +128,7 @@ void SingleInstanceLaunch::checkCopies(bool underLock) {
             copy->requestTermination();
         }
         AppLogger::app().notice(QStringLiteral("newer Nimbrel build=%1 requested older instance termination")
-                                    .arg(BuildNumber::parse(ownBuildText().toStdString())));
+                                    .arg(BuildNumber::parse(InstanceProtocol::ownBuild().toStdString())));
         awaited_ = std::move(verdict.older);
         waitFor(Wait::olderCopiesEnd, handOverTimeout);
         return;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr double rowSpacing = 9;
 constexpr double trailingGap = 6;
-constexpr double overdueFillOpacity = 0.16;
 
 double completeButtonSide(const AppearanceModel& appearance) {
     return std::max(28.0, 28 * AgendaRowsPresentation::sizeFactor(appearance.sizeScale().value()));

@@ -14,6 +14,10 @@ namespace nimbrel {
 class AppearanceModel;
 class FrameClock;
 
+// How strongly the error tint fills the capsules that say a task is overdue: a row's deadline and the
+// list's count of overdue tasks.
+inline constexpr double overdueFillOpacity = 0.16;
+
 // The round button that completes a to-do: an open circle, a green check while the completion runs, a
 // red exclamation mark after it failed. A new symbol replaces the old one (at full motion it grows in as
 // the old shrinks away; otherwise the two cross-fade, at once with motion off). Read as "Complete".

@@ -28,7 +28,6 @@ namespace {
 
 constexpr double headerSpacing = 6;
 constexpr double openButtonOpacity = 0.7;
-constexpr double overdueFillOpacity = 0.16;
 constexpr double completeButtonSpacing = 9;
 
 // The empty line's label: the symbol in 13 points semibold, 8 points before the text in 12 points,

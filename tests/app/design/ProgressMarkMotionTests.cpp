@@ -18,8 +18,8 @@ protected:
         motion.setRedrawHandler([this] { ++redraws; });
     }
 
-    void step(double seconds, double frameSeconds = 1.0 / 60) {
-        testing_support::stepFrames(frames, continuous, seconds, frameSeconds);
+    void step(double seconds, double frameLength = 1.0 / 60) {
+        testing_support::stepFrames(frames, continuous, seconds, frameLength);
     }
 
     FrameClock frames;

@@ -6,7 +6,6 @@
 #include <climits>
 #include <filesystem>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +16,7 @@
 #include "tests/support/ConditionWait.h"
 #include "tests/support/DiskStall.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -126,22 +126,18 @@ TEST_F(BackgroundFileWriterTest, ARemovalOfAFileThatIsNotThereIsDone) {
     EXPECT_EQ(told, std::vector<bool>{true});
 }
 
-std::ptrdiff_t threadsOfThisProcess() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
-}
-
 // A refused change is made soon after the disk takes writes again, with nothing else asked: its timer
 // tries again after each round that failed, and ends with the writer's thread once the change is made.
 TEST_F(BackgroundFileWriterTest, AFailedRetriedChangeIsTriedAgainOnItsTimerUntilMadeWithNothingElseAsked) {
     const auto file = folder / "file";
-    const auto threadsBefore = threadsOfThisProcess();
+    const auto threadsBefore = testing_support::threadsOfThisProcess();
     files->failWrite = true;
     writer.writeRetried(file, "kept");
     ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes >= 2; })) << "a first round of the timer";
     files->failWrite = false;
     EXPECT_TRUE(testing_support::waitUntil([&] { return fileContent(file) == "kept"; }))
         << "the round after the disk took writes again";
-    EXPECT_TRUE(testing_support::waitUntil([&] { return threadsOfThisProcess() == threadsBefore; }))
+    EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == threadsBefore; }))
         << "no timer, no thread, once nothing failed waits";
 }
 

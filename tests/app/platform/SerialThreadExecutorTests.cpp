@@ -2,23 +2,18 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/executors/SerialThreadExecutor.h"
 #include "tests/support/ConditionWait.h"
+#include "tests/support/ProcessThreads.h"
 
 namespace nimbrel {
 namespace {
-
-std::ptrdiff_t threadsOfThisProcess() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
-}
 
 TEST(SerialThreadExecutor, RunsWorkInPostingOrderOnOneThreadOfItsOwn) {
     std::vector<int> order;
@@ -41,17 +36,17 @@ TEST(SerialThreadExecutor, RunsWorkInPostingOrderOnOneThreadOfItsOwn) {
 }
 
 TEST(SerialThreadExecutor, StartsItsThreadWithTheFirstWork) {
-    const auto before = threadsOfThisProcess();
+    const auto before = testing_support::threadsOfThisProcess();
     {
         const SerialThreadExecutor unused;
-        EXPECT_EQ(threadsOfThisProcess(), before) << "an executor never used costs no thread";
+        EXPECT_EQ(testing_support::threadsOfThisProcess(), before) << "an executor never used costs no thread";
     }  // and ends with none to join
 
     SerialThreadExecutor executor;
     std::promise<void> ran;
     executor.post([&] { ran.set_value(); });
     ran.get_future().wait();
-    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    EXPECT_EQ(testing_support::threadsOfThisProcess(), before + 1);
 }
 
 // A gate that posted work waits at until the test opens it.
@@ -114,7 +109,7 @@ TEST(SerialThreadExecutor, AWaitWhileTheWorkGoesOnOutlastsItsBoundForOneWorkButN
 }
 
 TEST(SerialThreadExecutor, OneWhoseThreadEndsWhenIdleHoldsNoThreadBetweenItsWork) {
-    const auto before = threadsOfThisProcess();
+    const auto before = testing_support::threadsOfThisProcess();
     SerialThreadExecutor executor(SerialThreadExecutor::ThreadLife::endedWhenIdle);
     std::vector<int> order;
     for (int round = 0; round < 3; ++round) {
@@ -122,7 +117,8 @@ TEST(SerialThreadExecutor, OneWhoseThreadEndsWhenIdleHoldsNoThreadBetweenItsWork
         executor.post([&, round] { order.push_back(round * 10); });
         executor.waitUntilRun(executor.lastPosted());
         // The thread says it ends before it is gone: give it the moment it takes.
-        EXPECT_TRUE(testing_support::waitUntil([&] { return threadsOfThisProcess() == before; })) << round;
+        EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == before; }))
+            << round;
     }
     EXPECT_EQ(order, (std::vector<int>{0, 0, 1, 10, 2, 20}));
 }
@@ -149,15 +145,15 @@ TEST(SerialThreadExecutor, DelayedWorkComesWhenDueAfterWhatWasPostedBeforeAndHol
 
 // An idle executor holds no thread for delayed work that is dropped, and its end never waits for one.
 TEST(SerialThreadExecutor, DelayedWorkDroppedOrLeftAtTheEndNeverRunsAndHoldsNoThread) {
-    const auto before = threadsOfThisProcess();
+    const auto before = testing_support::threadsOfThisProcess();
     std::atomic<bool> ran = false;
     const auto inTenMinutes = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(10); };
     auto executor = std::make_unique<SerialThreadExecutor>(SerialThreadExecutor::ThreadLife::endedWhenIdle);
     executor->postDelayed(inTenMinutes(), [&] { ran = true; });
-    EXPECT_TRUE(testing_support::waitUntil([&] { return threadsOfThisProcess() == before + 1; }))
+    EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == before + 1; }))
         << "the thread waits for it";
     executor->cancelDelayed();
-    EXPECT_TRUE(testing_support::waitUntil([&] { return threadsOfThisProcess() == before; }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == before; }));
 
     executor->postDelayed(inTenMinutes(), [&] { ran = true; });
     auto ended = std::async(std::launch::async, [&] { executor.reset(); });

@@ -57,15 +57,15 @@ TEST(SystemClockClientChooserTest, ADesktopRunWatchesTheZoneFileTZNames) {
     testing_support::qtApplication();
     const testing_support::ScratchFolder folder;
     const std::filesystem::path zone = folder / "zone";
-    const std::filesystem::path zoneFolder = TimeZoneNameResolver::zoneFolder;
-    std::filesystem::copy_file(zoneFolder / "Europe/Berlin", zone);
+    const std::filesystem::path systemZones = TimeZoneNameResolver::zoneFolder;
+    std::filesystem::copy_file(systemZones / "Europe/Berlin", zone);
     const testing_support::TimeZoneOverride named((":" + zone.string()).c_str());
     SimulatedSystem system;
     ClientSet clients(ClientContext{.system = system, .mainExecutor = std::make_shared<ManualExecutor>()});
     const std::shared_ptr<SystemClockClient> client = clients.obtain<SystemClockClient>();
     int changes = 0;
     const Subscription zoneChanges = client->observeTimeZoneChanges([&] { ++changes; });
-    std::filesystem::copy_file(zoneFolder / "Asia/Tokyo", zone, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(systemZones / "Asia/Tokyo", zone, std::filesystem::copy_options::overwrite_existing);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return changes > 0; }));
     using Named = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(clients.backends(), (Named{{"clock changes", "timerfd and the zone file TZ names"}}));

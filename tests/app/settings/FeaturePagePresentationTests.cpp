@@ -8,7 +8,7 @@ namespace nimbrel {
 namespace {
 
 namespace Feature = FeaturePagePresentation;
-using State = CalendarHub::SourceState;
+using SourceState = CalendarHub::SourceState;
 
 SystemIntegrationSettings integrationProfile(SystemAlertIntegrationMode mode, bool calendarAlerts = true) {
     SystemIntegrationSettings settings;
@@ -53,21 +53,21 @@ TEST(FeaturePagePresentationTest, CalendarCaptionTakesTheFirstMatchingRule) {
     const struct {
         bool enabled, safeMode;
         PermissionStatus permission;
-        State state;
+        SourceState state;
         std::string_view caption;
     } cases[] = {
-        {false, true, PermissionStatus::authorized, State::active, "Off — calendar events are not read."},
-        {true, true, PermissionStatus::denied, State::active,
+        {false, true, PermissionStatus::authorized, SourceState::active, "Off — calendar events are not read."},
+        {true, true, PermissionStatus::denied, SourceState::active,
          "Safe mode is active. Sources are paused until you reopen Nimbrel normally."},
-        {true, false, PermissionStatus::notDetermined, State::active, "Needs permission"},
-        {true, false, PermissionStatus::denied, State::active, denied},
-        {true, false, PermissionStatus::unsupported, State::active, "Unavailable on this desktop"},
-        {true, false, PermissionStatus::authorized, State::disabled, "Collecting…"},
-        {true, false, PermissionStatus::authorized, State::loading, "Collecting…"},
-        {true, false, PermissionStatus::authorized, State::needsPermission, "Needs permission"},
-        {true, false, PermissionStatus::authorized, State::denied, denied},
-        {true, false, PermissionStatus::authorized, State::active, "Allowed"},
-        {true, false, PermissionStatus::authorized, State::empty, "Allowed"},
+        {true, false, PermissionStatus::notDetermined, SourceState::active, "Needs permission"},
+        {true, false, PermissionStatus::denied, SourceState::active, denied},
+        {true, false, PermissionStatus::unsupported, SourceState::active, "Unavailable on this desktop"},
+        {true, false, PermissionStatus::authorized, SourceState::disabled, "Collecting…"},
+        {true, false, PermissionStatus::authorized, SourceState::loading, "Collecting…"},
+        {true, false, PermissionStatus::authorized, SourceState::needsPermission, "Needs permission"},
+        {true, false, PermissionStatus::authorized, SourceState::denied, denied},
+        {true, false, PermissionStatus::authorized, SourceState::active, "Allowed"},
+        {true, false, PermissionStatus::authorized, SourceState::empty, "Allowed"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Feature::calendarSourceCaption(c.enabled, c.safeMode, c.permission, c.state), c.caption);

@@ -11,7 +11,7 @@ namespace {
 
 using testing_support::PrintTo;
 using Provider = MediaContent::Provider;
-using Kind = MediaFetchResult::Case;
+using ReplyKind = MediaFetchResult::Case;
 
 const std::string us = "\x1f";
 
@@ -28,7 +28,7 @@ struct ReplyCase {
     const char* name;
     std::string reply;
     Provider provider;
-    Kind kind;
+    ReplyKind kind;
 };
 
 class MediaReplyKindTests : public ::testing::TestWithParam<ReplyCase> {};
@@ -43,38 +43,43 @@ const auto spotify = Provider::spotify;
 INSTANTIATE_TEST_SUITE_P(
     Replies, MediaReplyKindTests,
     ::testing::Values(
-        ReplyCase{"stopped", "stopped", music, Kind::stopped},
-        ReplyCase{"stoppedWithSpaceAndLineBreak", " stopped\n", music, Kind::stopped},
-        ReplyCase{"stoppedPaddedWithSpaces", "   stopped   ", spotify, Kind::stopped},
-        ReplyCase{"capitalStopped", "Stopped", music, Kind::failed}, ReplyCase{"empty", "", music, Kind::failed},
-        ReplyCase{"onlyWhiteSpace", " \n\t", music, Kind::failed},
-        ReplyCase{"sevenFields", record({"playing", "T", "A", "", "1", "2", "id"}), music, Kind::snapshot},
-        ReplyCase{"sixFields", record({"playing", "T", "A", "", "1", "2"}), music, Kind::failed},
-        ReplyCase{"nineFields", record({"paused", "T", "A", "B", "1", "2", "id", "", ""}), spotify, Kind::snapshot},
-        ReplyCase{"tenFields", record({"paused", "T", "A", "B", "1", "2", "id", "", "", "x"}), music, Kind::failed},
+        ReplyCase{"stopped", "stopped", music, ReplyKind::stopped},
+        ReplyCase{"stoppedWithSpaceAndLineBreak", " stopped\n", music, ReplyKind::stopped},
+        ReplyCase{"stoppedPaddedWithSpaces", "   stopped   ", spotify, ReplyKind::stopped},
+        ReplyCase{"capitalStopped", "Stopped", music, ReplyKind::failed},
+        ReplyCase{"empty", "", music, ReplyKind::failed},
+        ReplyCase{"onlyWhiteSpace", " \n\t", music, ReplyKind::failed},
+        ReplyCase{"sevenFields", record({"playing", "T", "A", "", "1", "2", "id"}), music, ReplyKind::snapshot},
+        ReplyCase{"sixFields", record({"playing", "T", "A", "", "1", "2"}), music, ReplyKind::failed},
+        ReplyCase{"nineFields", record({"paused", "T", "A", "B", "1", "2", "id", "", ""}), spotify,
+                  ReplyKind::snapshot},
+        ReplyCase{"tenFields", record({"paused", "T", "A", "B", "1", "2", "id", "", "", "x"}), music,
+                  ReplyKind::failed},
         ReplyCase{"trailingSeparatorMakesATenthField",
-                  record({"paused", "T", "A", "B", "1", "2", "id", "true", "true"}) + us, music, Kind::failed},
-        ReplyCase{"capitalPlaying", record({"Playing", "T", "A", "", "1", "2", "id"}), music, Kind::failed},
-        ReplyCase{"stoppedInsideARecord", record({"stopped", "T", "A", "", "1", "2", "id"}), music, Kind::failed},
+                  record({"paused", "T", "A", "B", "1", "2", "id", "true", "true"}) + us, music, ReplyKind::failed},
+        ReplyCase{"capitalPlaying", record({"Playing", "T", "A", "", "1", "2", "id"}), music, ReplyKind::failed},
+        ReplyCase{"stoppedInsideARecord", record({"stopped", "T", "A", "", "1", "2", "id"}), music, ReplyKind::failed},
         ReplyCase{"twoPointsAfterTheCommaIsReplaced", record({"playing", "T", "A", "", "1,234.5", "2", "id"}), music,
-                  Kind::failed},
-        ReplyCase{"infinitePosition", record({"playing", "T", "A", "", "inf", "2", "id"}), music, Kind::failed},
-        ReplyCase{"nanDuration", record({"playing", "T", "A", "", "1", "nan", "id"}), music, Kind::failed},
-        ReplyCase{"emptyPosition", record({"playing", "T", "A", "", "", "2", "id"}), music, Kind::failed},
+                  ReplyKind::failed},
+        ReplyCase{"infinitePosition", record({"playing", "T", "A", "", "inf", "2", "id"}), music, ReplyKind::failed},
+        ReplyCase{"nanDuration", record({"playing", "T", "A", "", "1", "nan", "id"}), music, ReplyKind::failed},
+        ReplyCase{"emptyPosition", record({"playing", "T", "A", "", "", "2", "id"}), music, ReplyKind::failed},
         ReplyCase{"positionWithTrailingGarbage", record({"playing", "T", "A", "", "12s", "2", "id"}), music,
-                  Kind::failed},
+                  ReplyKind::failed},
         ReplyCase{"positionWithLeadingLineBreak", record({"playing", "T", "A", "", "\n12", "2", "id"}), music,
-                  Kind::failed},
+                  ReplyKind::failed},
         ReplyCase{"positionOutOfDoubleRange", record({"playing", "T", "A", "", "1e400", "2", "id"}), music,
-                  Kind::failed},
-        ReplyCase{"hugeFinitePosition", record({"playing", "T", "A", "", "1e300", "2", "id"}), music, Kind::failed},
-        ReplyCase{"hugeFiniteDuration", record({"playing", "T", "A", "", "1", "1e300", "id"}), spotify, Kind::failed},
+                  ReplyKind::failed},
+        ReplyCase{"hugeFinitePosition", record({"playing", "T", "A", "", "1e300", "2", "id"}), music,
+                  ReplyKind::failed},
+        ReplyCase{"hugeFiniteDuration", record({"playing", "T", "A", "", "1", "1e300", "id"}), spotify,
+                  ReplyKind::failed},
         ReplyCase{"positionJustAboveTheLimit", record({"playing", "T", "A", "", "2147483647.5", "0", "id"}), music,
-                  Kind::failed},
+                  ReplyKind::failed},
         ReplyCase{"positionAtTheLimit", record({"playing", "T", "A", "", "2147483647", "0", "id"}), music,
-                  Kind::snapshot},
+                  ReplyKind::snapshot},
         ReplyCase{"millisecondsJustBelowTheLimitInSeconds",
-                  record({"playing", "T", "A", "", "0", "2147483647000", "id"}), spotify, Kind::snapshot}),
+                  record({"playing", "T", "A", "", "0", "2147483647000", "id"}), spotify, ReplyKind::snapshot}),
     testing_support::CaseName());
 
 struct NumberCase {

@@ -47,7 +47,7 @@ Task performInto(ScriptedMediaProvider& provider, MediaAction action, std::optio
     *into = co_await call;
 }
 
-struct Case {
+struct ActionCase {
     std::string name;
     MediaProviderID player;
     bool running;
@@ -57,10 +57,10 @@ struct Case {
     std::optional<std::string> sends;
 };
 
-class ScriptedMediaProviderTest : public ::testing::TestWithParam<Case> {};
+class ScriptedMediaProviderTest : public ::testing::TestWithParam<ActionCase> {};
 
 TEST_P(ScriptedMediaProviderTest, RunsOnlyTheScriptsItMay) {
-    const Case& c = GetParam();
+    const ActionCase& c = GetParam();
     ManualExecutor main;
     auto runner = std::make_shared<RecordingRunner>(main);
     testing_support::RecordingWorkspaceClient workspace;
@@ -83,17 +83,17 @@ TEST_P(ScriptedMediaProviderTest, RunsOnlyTheScriptsItMay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ScriptedMediaProviderTest,
-    ::testing::Values(Case{"OpenAppOnARunningPlayer", MediaProviderID::spotify, true, MediaAction::openApp(),
-                           MediaActionResult::success, std::nullopt},
-                      Case{"StreamingFavouriteWhileRunning", MediaProviderID::spotify, true,
-                           MediaAction::setFavorite(true), MediaActionResult::failed, std::nullopt},
-                      Case{"StreamingFavouriteWhileNotRunning", MediaProviderID::spotify, false,
-                           MediaAction::setFavorite(true), MediaActionResult::notRunning, std::nullopt},
-                      Case{"SeekRoundsHalvesUp", MediaProviderID::otherPlayers, true, MediaAction::seek(83.5),
-                           MediaActionResult::success, "set player position to 84"},
-                      Case{"InfiniteSeek", MediaProviderID::otherPlayers, true,
-                           MediaAction::seek(std::numeric_limits<double>::infinity()), MediaActionResult::failed,
-                           std::nullopt}),
+    ::testing::Values(ActionCase{"OpenAppOnARunningPlayer", MediaProviderID::spotify, true, MediaAction::openApp(),
+                                 MediaActionResult::success, std::nullopt},
+                      ActionCase{"StreamingFavouriteWhileRunning", MediaProviderID::spotify, true,
+                                 MediaAction::setFavorite(true), MediaActionResult::failed, std::nullopt},
+                      ActionCase{"StreamingFavouriteWhileNotRunning", MediaProviderID::spotify, false,
+                                 MediaAction::setFavorite(true), MediaActionResult::notRunning, std::nullopt},
+                      ActionCase{"SeekRoundsHalvesUp", MediaProviderID::otherPlayers, true, MediaAction::seek(83.5),
+                                 MediaActionResult::success, "set player position to 84"},
+                      ActionCase{"InfiniteSeek", MediaProviderID::otherPlayers, true,
+                                 MediaAction::seek(std::numeric_limits<double>::infinity()), MediaActionResult::failed,
+                                 std::nullopt}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

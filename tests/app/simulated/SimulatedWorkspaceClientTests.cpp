@@ -42,10 +42,10 @@ TEST(SimulatedWorkspaceClient, HandsLinksAndContentTypesOnToTheDesktop) {
     EXPECT_TRUE(workspace.openURL("https://meet.example.com/abc"));
     workspace.openDefaultApplication("text/calendar");
 
-    using Kind = RecordingWorkspaceClient::Request::Kind;
+    using RequestKind = RecordingWorkspaceClient::Request::Kind;
     EXPECT_EQ(desktop->requests,
-              (std::vector<RecordingWorkspaceClient::Request>{{Kind::openURL, "https://meet.example.com/abc"},
-                                                              {Kind::openDefaultApplication, "text/calendar"}}));
+              (std::vector<RecordingWorkspaceClient::Request>{{RequestKind::openURL, "https://meet.example.com/abc"},
+                                                              {RequestKind::openDefaultApplication, "text/calendar"}}));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace nimbrel {
 namespace {
 
 using testing_support::PrintTo;
-using Kind = ToDoFetchResult::Kind;
+using FetchKind = ToDoFetchResult::Kind;
 
 struct ToDoIDCase {
     const char* name;
@@ -50,10 +50,11 @@ TEST(ToDoScriptsTests, runsAreReadAsTheirFetchResults) {
               ToDoFetchResult::list({TaskItem{.id = "id1", .title = "T", .due = start - Duration::seconds(60)}}));
     EXPECT_EQ(ToDoScripts::fetchResult(ScriptTextResult(std::optional<std::string>()), start),
               ToDoFetchResult::list({}));
-    EXPECT_EQ(ToDoScripts::fetchResult(ScriptRunError::ofExecutionError(-1743), start).kind, Kind::automationDenied);
+    EXPECT_EQ(ToDoScripts::fetchResult(ScriptRunError::ofExecutionError(-1743), start).kind,
+              FetchKind::automationDenied);
     for (const auto& failure :
          {ScriptRunError::ofExecutionError(-600), ScriptRunError::cancelled(), ScriptRunError::compilationFailed()}) {
-        EXPECT_EQ(ToDoScripts::fetchResult(failure, start).kind, Kind::failed);
+        EXPECT_EQ(ToDoScripts::fetchResult(failure, start).kind, FetchKind::failed);
     }
 }
 
