@@ -6,7 +6,10 @@
 # names at namespace scope (anonymous namespace included) must therefore not collide with those of the
 # other files of its target; docs/architecture.md says how a file opts out.
 option(NIMBREL_UNITY "Compile the files of each library and test executable in batches" ON)
-set(NIMBREL_UNITY_BATCH_SIZE 12 CACHE STRING "How many .cpp files one unity batch holds")
+# 12 files to a batch keep a rebuild after an edit short; 0 puts all of a target's files in one batch, which
+# CI's cold build takes: each batch compiles the templates it uses anew, so one batch per target saves
+# CI a quarter of its compile.
+set(NIMBREL_UNITY_BATCH_SIZE 12 CACHE STRING "How many .cpp files one unity batch holds (0: all of a target's)")
 
 # nimbrel_unity(<target>)
 # Compiles <target>'s files in batches when unity builds are on.

@@ -10,9 +10,10 @@ build="${NIMBREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all"
 flags="$flags -fno-omit-frame-pointer -O1"
 # In unity batches, as every build (the developer's build compiles each header alone too:
-# NIMBREL_HEADER_CHECK), with line tables only: a report still names file and line.
+# NIMBREL_HEADER_CHECK), each target's files in one batch as CI builds them, with line tables only: a
+# report still names file and line.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DNIMBREL_CORE_ONLY=ON -DNIMBREL_TESTS=OFF \
-  -DNIMBREL_BENCHMARKS=OFF -DNIMBREL_FUZZERS=ON -DNIMBREL_WERROR=OFF \
+  -DNIMBREL_BENCHMARKS=OFF -DNIMBREL_FUZZERS=ON -DNIMBREL_WERROR=OFF -DNIMBREL_UNITY_BATCH_SIZE=0 \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS="$flags"
 cmake --build "$build" --parallel "$(nproc)"
 # fuzz <fuzzer>: runs one target on its own copy of the corpus and prints, in one write, the end of its log
