@@ -52,7 +52,7 @@ endfunction()
 
 # Flags for the test and benchmark code alone, given after the build's own. CI leaves out there the two
 # checks of UndefinedBehaviorSanitizer that cost the most to compile, of a null or misaligned pointer
-# (a third of a test batch's compile at -O0), while the code under test keeps them.
+# (a quarter to a third of a test batch's compile at -O0), while the code under test keeps them.
 set(NIMBREL_TEST_CODE_FLAGS "" CACHE STRING "Compiler flags for the test and benchmark code alone")
 
 # nimbrel_test_code(<target>)

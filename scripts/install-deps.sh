@@ -14,7 +14,7 @@ packages=(
   fonts-roboto-unhinted fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
-  xvfb xauth xcompmgr picom x11-apps
+  xvfb xauth openbox xcompmgr picom x11-apps
   libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   dbus openssl python3-dbusmock
   libecal2.0-dev libedataserver1.2-dev evolution-data-server
