@@ -50,9 +50,13 @@ function(nimbrel_header_check name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# Flags for the test and benchmark code alone, given after the build's own. CI leaves out there the two
-# checks of UndefinedBehaviorSanitizer that cost the most to compile, of a null or misaligned pointer
-# (a quarter to a third of a test batch's compile at -O0), while the code under test keeps them.
+# Flags for the test and benchmark code alone, given after the build's own. CI makes every check of
+# UndefinedBehaviorSanitizer end test code at once (-fsanitize-undefined-trap-on-error): an illegal
+# instruction in place of the runtime's report, which the address checker's handler turns into a stack trace
+# (ASAN_OPTIONS handle_sigill=1). Checks compiled so take a test batch's compile most of the way back to
+# one without the null and alignment checks (docs/architecture.md). Test code may leave no check out: an
+# inline function or template of the code under test that a test file uses too is kept once by the linker,
+# and the test object's copy comes first.
 set(NIMBREL_TEST_CODE_FLAGS "" CACHE STRING "Compiler flags for the test and benchmark code alone")
 
 # nimbrel_test_code(<target>)

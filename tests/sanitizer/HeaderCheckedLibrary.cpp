@@ -1,0 +1,5 @@
+#include "HeaderCheckedAccess.h"
+
+int libraryRead(const char* bytes) {
+    return headerCheckedRead(bytes);
+}
