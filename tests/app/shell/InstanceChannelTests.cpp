@@ -141,7 +141,7 @@ TEST_F(InstanceChannelTest, AnswersBuildQueriesWhileItsMainThreadIsBusy) {
     // Asked with blocking calls: this thread runs no event loop meanwhile.
     const auto copy = RunningCopy::connect(channel.socketPath()).copy;
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->buildText(), QStringLiteral("42"));
+    EXPECT_EQ(copy->buildText().line, "42");
 }
 
 TEST_F(InstanceChannelTest, CutsOffALineThatNeverEndsAndStillAnswersOthers) {
@@ -307,7 +307,7 @@ TEST_F(InstanceChannelTest, RequestsToQuitWhileTheMainThreadIsBusyAskItOnce) {
             peers.back()->requestTermination();
         }
         // Answered after the requests before it.
-        EXPECT_EQ(peers.back()->buildText(), QStringLiteral("42"));
+        EXPECT_EQ(peers.back()->buildText().line, "42");
     }
     EXPECT_TRUE(processEventsUntil([&] { return terminations > 0; }));
     QCoreApplication::processEvents();
@@ -486,7 +486,7 @@ TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) 
 
     auto copy = RunningCopy::connect(QString::fromStdString(path)).copy;
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->buildText(), std::nullopt);
+    EXPECT_EQ(copy->buildText().kind, RunningCopy::Answer::Kind::none);
     copy.reset();
     peer.join();
     EXPECT_TRUE(droppedByNewcomer) << "the newcomer waited out the whole trickle";
