@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/shell/InstanceProtocol.h"
 #include "platform/AppLogger.h"
 #include "platform/unix/PeerCredentials.h"
+#include "platform/unix/ProcessStartTime.h"
 #include "platform/unix/UnixSocketListener.h"
 
 namespace nimbrel {
@@ -77,6 +79,7 @@ private:
         if (!PeerCredentials::isSameUser(connection.get())) {
             return;
         }
+        const std::optional<pid_t> peer = PeerCredentials::peerProcessID(connection.get());
         if (connections_.size() >= limits_.openConnections) {
             if (connections_.empty()) {
                 return;
@@ -88,7 +91,8 @@ private:
         }
         auto* instanceConnection = new InstanceConnection(
             std::move(connection), limits_.eachConnection,
-            [this](InstanceConnection& asking, const QByteArray& line) { return answer(asking, line); }, this);
+            [this, peer](InstanceConnection& asking, const QByteArray& line) { return answer(asking, line, peer); },
+            this);
         connections_.push_back(instanceConnection);
         connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
             std::erase(connections_, instanceConnection);
@@ -97,7 +101,9 @@ private:
         });
     }
 
-    std::optional<InstanceConnection::Answer> answer(InstanceConnection& asking, const QByteArray& request) {
+    // `peer` is the process that asks: a launch, for a request to come forward.
+    std::optional<InstanceConnection::Answer> answer(InstanceConnection& asking, const QByteArray& request,
+                                                     std::optional<pid_t> peer) {
         if (request == InstanceProtocol::buildRequest) {
             return InstanceConnection::Answer{.bytes = buildAnswer_, .holdOpen = false};
         }
@@ -115,18 +121,30 @@ private:
                 comeForwardOnceStarted_ = true;
                 return InstanceConnection::Answer{.bytes = {}, .holdOpen = false, .later = true};
             }
-            return comeForward();
+            return comeForward(peer);
         }
         return std::nullopt;
     }
 
-    // Refused once the end has begun; otherwise passed on to the main thread.
-    InstanceConnection::Answer comeForward() {
+    // Refused once the end has begun. Otherwise passed on to the main thread, unless the launch that asks
+    // began before the copy last came forward: that served it, however late its request came (launches
+    // made together reach their checks over seconds on a loaded machine), and a burst of launches brings the
+    // copy forward once.
+    InstanceConnection::Answer comeForward(std::optional<pid_t> launch) {
         if (endHasBegun()) {
             return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
         }
-        tellChannel(channel_.activationWaits_, &InstanceChannel::activationRequested);
+        if (!launch || !servedAlready(*launch)) {
+            cameForwardIn_ = ProcessStartTime::now();
+            tellChannel(channel_.activationWaits_, &InstanceChannel::activationRequested);
+        }
         return InstanceConnection::Answer{.bytes = InstanceProtocol::activatedAnswer, .holdOpen = false};
+    }
+
+    // A launch that began in the tick the copy came forward in counts as a later one.
+    bool servedAlready(pid_t launch) const {
+        const std::optional<std::int64_t> began = ProcessStartTime::of(launch);
+        return began && cameForwardIn_ && *began < *cameForwardIn_;
     }
 
     // The requests that came during the start bring the copy forward once; a peer that left before its
@@ -135,7 +153,7 @@ private:
         if (!std::exchange(comeForwardOnceStarted_, false)) {
             return;
         }
-        const InstanceConnection::Answer answer = comeForward();
+        const InstanceConnection::Answer answer = comeForward(std::nullopt);
         for (InstanceConnection* asking : std::exchange(heldForTheStart_, {})) {
             asking->answerLater(answer);
         }
@@ -168,6 +186,8 @@ private:
     bool started_ = false;
     // A request to come forward came while the copy started.
     bool comeForwardOnceStarted_ = false;
+    // The tick (`ProcessStartTime`) in which the copy last came forward.
+    std::optional<std::int64_t> cameForwardIn_;
     // The open connections whose requests to come forward wait for the start, in the order they came.
     std::vector<InstanceConnection*> heldForTheStart_;
     // The open connections, in the order they came.

@@ -25,15 +25,16 @@ struct InstanceChannelLimits {
 // queries with this copy's build text and reports quit and activation requests. It answers a request to
 // come forward only with what this copy will do: while the copy starts, the answer waits until it has
 // started, when its main thread serves such requests as they come; once its end has begun, it refuses,
-// and the newcomer that asked waits for the end. The requests that came during the start, and those that
-// come while one waits for the main thread, bring the copy forward once (`activationRequested`): a burst
-// of launches brings it forward once. The end has begun from the moment the process is asked to end (the
-// end notice, watched on the channel's own thread, so that a signal the busy or held main thread has not
-// served yet counts) or `markEnding` is called. Connections from processes of other users are closed
-// unanswered. Each connection is served on its own, in the order of its requests, with a deadline for its
-// next request; beyond the limit of open connections, a new one closes the one that has gone longest
-// without a request, one whose peer waits on the copy last, so that idle peers never keep a newcomer from
-// its answer.
+// and the newcomer that asked waits for the end. The requests that came during the start, those that come
+// while one waits for the main thread, and those of launches that began before the copy last came forward
+// (the peer's process, as the kernel tells it) bring the copy forward once (`activationRequested`): a
+// burst of launches brings it forward once, however late some of them ask. The end has begun from the
+// moment the process is asked to end (the end notice, watched on the channel's own thread, so that a
+// signal the busy or held main thread has not served yet counts) or `markEnding` is called. Connections
+// from processes of other users are closed unanswered. Each connection is served on its own, in the
+// order of its requests, with a deadline for its next request; beyond the limit of open connections, a
+// new one closes the one that has gone longest without a request, one whose peer waits on the copy last,
+// so that idle peers never keep a newcomer from its answer.
 //
 // The socket and its connections run on a thread of the channel's own, so a copy answers a newcomer's
 // build query at once also while its main thread is busy (starting up, most of all): a copy that does

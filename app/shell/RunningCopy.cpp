@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <unistd.h>
 
@@ -36,12 +37,8 @@ RunningCopy::Reached RunningCopy::connect(const QString& path) {
     return {.copy = std::unique_ptr<RunningCopy>(new RunningCopy(std::move(*connection))), .unanswered = false};
 }
 
-std::optional<QString> RunningCopy::buildText() {
-    const auto line = ask(InstanceProtocol::buildRequest, buildPatience);
-    if (!line) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(*line);
+RunningCopy::Answer RunningCopy::buildText() {
+    return ask(InstanceProtocol::buildRequest, buildPatience);
 }
 
 void RunningCopy::requestTermination() {
@@ -49,22 +46,32 @@ void RunningCopy::requestTermination() {
 }
 
 RunningCopy::ActivationAnswer RunningCopy::activate() {
-    const auto answer = ask(InstanceProtocol::activateRequest, activationPatience);
-    if (!answer) {
-        return connection_.isClosedByPeer() ? ActivationAnswer::closed : ActivationAnswer::none;
+    const Answer answer = ask(InstanceProtocol::activateRequest, activationPatience);
+    switch (answer.kind) {
+    case Answer::Kind::given:
+        break;
+    case Answer::Kind::none:
+        return ActivationAnswer::none;
+    case Answer::Kind::gone:
+        return ActivationAnswer::gone;
     }
-    return QByteArray::fromStdString(*answer + '\n') == InstanceProtocol::endingAnswer ? ActivationAnswer::ending
-                                                                                       : ActivationAnswer::activated;
+    return QByteArray::fromStdString(answer.line + '\n') == InstanceProtocol::endingAnswer
+               ? ActivationAnswer::ending
+               : ActivationAnswer::activated;
 }
 
 bool RunningCopy::isTerminated() {
     return connection_.isClosedByPeer();
 }
 
-std::optional<std::string> RunningCopy::ask(const QByteArray& request, std::chrono::milliseconds patience) {
+RunningCopy::Answer RunningCopy::ask(const QByteArray& request, std::chrono::milliseconds patience) {
     send(request);
-    return connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength),
-                                UnixSocketClient::Clock::now() + patience);
+    auto line = connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength),
+                                     UnixSocketClient::Clock::now() + patience);
+    if (line) {
+        return {.kind = Answer::Kind::given, .line = std::move(*line)};
+    }
+    return {.kind = connection_.isClosedByPeer() ? Answer::Kind::gone : Answer::Kind::none, .line = {}};
 }
 
 void RunningCopy::send(const QByteArray& request) {

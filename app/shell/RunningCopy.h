@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -23,6 +22,22 @@ public:
     // How long `activate` waits for the answer: a copy still starting gives it once it has started.
     static constexpr std::chrono::seconds activationPatience{30};
 
+    // How a copy took a request, whichever it was.
+    struct Answer {
+        enum class Kind {
+            // It answered `line`.
+            given,
+            // No answer within the patience: the copy is stopped (Ctrl+Z, a debugger), hung, or still starting.
+            none,
+            // The connection closed before an answer: the copy has ended (it crashed, or was killed) or its end
+            // closed the connection. It has gone, and is waited for no longer.
+            gone,
+        };
+        Kind kind = Kind::none;
+        // The answer line, without its newline; empty unless given.
+        std::string line;
+    };
+
     // What a copy asked to come forward answers.
     enum class ActivationAnswer {
         // It comes forward.
@@ -32,8 +47,8 @@ public:
         // No answer within `activationPatience`: a copy still starting holds the request until it has
         // started.
         none,
-        // The connection closed before an answer: the copy ended (it crashed, or was killed, in its start).
-        closed,
+        // It has gone before an answer (`Answer::Kind::gone`).
+        gone,
     };
 
     // What a connection to a copy's socket reached.
@@ -49,8 +64,8 @@ public:
     // Connects to the socket at `path`. A socket file with nobody behind it is removed.
     static Reached connect(const QString& path);
 
-    // The copy's build text; nothing when it does not answer within `buildPatience`.
-    std::optional<QString> buildText();
+    // The copy's build text as the answer's line, within `buildPatience`.
+    Answer buildText();
     void requestTermination();
     // Asks the copy to come forward and waits for its answer.
     ActivationAnswer activate();
@@ -60,9 +75,8 @@ public:
 private:
     explicit RunningCopy(UnixSocketClient connection) : connection_(std::move(connection)) {}
     void send(const QByteArray& request);
-    // Sends the request and reads its answer line, without its newline; nothing when none comes within
-    // `patience`.
-    std::optional<std::string> ask(const QByteArray& request, std::chrono::milliseconds patience);
+    // Sends the request and reads its answer line within `patience`.
+    Answer ask(const QByteArray& request, std::chrono::milliseconds patience);
 
     UnixSocketClient connection_;
 };

@@ -51,13 +51,14 @@ SingleInstanceVerdict check(const std::filesystem::path& directory, const QStrin
         if (!copy && !unanswered) {
             continue;
         }
-        const auto text = copy ? copy->buildText() : std::nullopt;
-        if (!text) {
-            verdict.kind = SingleInstanceVerdict::Kind::unanswered;
+        const RunningCopy::Answer build = copy ? copy->buildText() : RunningCopy::Answer{};
+        if (build.kind != RunningCopy::Answer::Kind::given) {
+            verdict.kind = build.kind == RunningCopy::Answer::Kind::gone ? SingleInstanceVerdict::Kind::gone
+                                                                         : SingleInstanceVerdict::Kind::unanswered;
             verdict.runningCopy = processID;
             return verdict;
         }
-        builds.push_back(BuildNumber::parse(text->toStdString()));
+        builds.push_back(BuildNumber::parse(build.line));
         copies.push_back(std::move(copy));
         processes.push_back(processID);
     }

@@ -144,6 +144,9 @@ void SingleInstanceLaunch::checkCopies(bool underLock) {
                  "as it is.",
              alreadyRunningStatus);
         return;
+    case SingleInstanceVerdict::Kind::gone:
+        checkAgainWithout(verdict.runningCopy);
+        return;
     case SingleInstanceVerdict::Kind::unanswered:
         quit(QStringLiteral("existing Nimbrel instance (process %1) does not answer; not known to be older, it is "
                             "asked nothing")
@@ -165,22 +168,27 @@ void SingleInstanceLaunch::askToComeForward(SingleInstanceVerdict verdict) {
         quit(QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(verdict.build),
              alreadyRunning(verdict.runningCopy) + "; its Settings window opens.", 0);
         return;
-    // A copy that closed the connection unanswered has ended, or is ending: the rule is applied again once
-    // it has gone.
     case RunningCopy::ActivationAnswer::ending:
-    case RunningCopy::ActivationAnswer::closed:
         AppLogger::app().notice(
-            (answer == RunningCopy::ActivationAnswer::ending
-                 ? QStringLiteral("existing Nimbrel instance build=%1 is ending; waiting for its end")
-                 : QStringLiteral("existing Nimbrel instance build=%1 closed the connection unanswered; waiting "
-                                  "for its end"))
-                .arg(verdict.build));
+            QStringLiteral("existing Nimbrel instance build=%1 is ending; waiting for its end").arg(verdict.build));
         awaited_.clear();
         awaited_.push_back(std::move(verdict.newest));
         endingCopy_ = verdict.runningCopy;
         waitFor(Wait::endingCopyEnds, handOverTimeout);
         return;
+    case RunningCopy::ActivationAnswer::gone:
+        checkAgainWithout(verdict.runningCopy);
+        return;
     }
+}
+
+// Whatever it was asked, a copy that went before its answer runs no more: its socket, where it is left,
+// refuses the next check's connection and is removed, and this copy may be the one that runs.
+void SingleInstanceLaunch::checkAgainWithout(pid_t goneCopy) {
+    AppLogger::app().notice(
+        QStringLiteral("existing Nimbrel instance (process %1) closed the connection unanswered; checking again")
+            .arg(goneCopy));
+    waitForTheLock();
 }
 
 void SingleInstanceLaunch::theAwaitedCopiesEnded(bool ended) {

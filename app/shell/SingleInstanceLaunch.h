@@ -29,8 +29,9 @@ namespace nimbrel {
 //   they have ended (`handOverTimeout` at most), and it holds the lock until it listens;
 // - where another copy is as new or newer, it lets the lock go, so that copies launched together ask at
 //   the same time, and asks that copy to come forward: it quits once the copy has (a copy still starting
-//   answers once it has started); where that copy's end has begun, or it closes the connection unanswered,
-//   it waits for that end and starts over;
+//   answers once it has started); where that copy's end has begun, it waits for that end and starts over;
+// - where a copy goes while it is asked anything (it closes the connection unanswered: it crashed, was
+//   killed or ended), it starts over at once;
 // - where a copy does not say its build, where a copy that is ending does not end, and where the lock
 //   stays taken and no copy runs to yield to, it quits rather than run beside a copy that is stopped or
 //   hung;
@@ -84,6 +85,8 @@ private:
     void waitFor(Wait wait, Duration timeout);
     void checkCopies(bool underLock);
     void askToComeForward(SingleInstanceVerdict verdict);
+    // Applies the rule again, at the next look at the lock, after `goneCopy` went while it was asked.
+    void checkAgainWithout(pid_t goneCopy);
     void theAwaitedCopiesEnded(bool ended);
     // Ends this launch: logs `logged`, says `said` on standard error, and quits with the status.
     void quit(const QString& logged, const std::string& said, int status);

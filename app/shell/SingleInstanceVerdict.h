@@ -24,6 +24,9 @@ struct SingleInstanceVerdict {
         // A copy took no connection or did not say its build: it is stopped or hung, and not known to be
         // older or newer. This copy asks it nothing and quits rather than run beside it.
         unanswered,
+        // A copy went while it was asked its build (`RunningCopy::Answer::Kind::gone`): this copy applies the
+        // rule again, to the copies that run then.
+        gone,
     };
     Kind kind = Kind::proceed;
     // proceed: the older copies.
@@ -32,7 +35,7 @@ struct SingleInstanceVerdict {
     std::unique_ptr<RunningCopy> newest;
     // The build of the copy yielded or stood aside for.
     std::int64_t build = 0;
-    // The process of the copy yielded or stood aside for, or of the one that did not answer.
+    // The process of the copy yielded or stood aside for, or of the one that did not answer or went.
     pid_t runningCopy = 0;
 };
 

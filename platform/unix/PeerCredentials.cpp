@@ -5,14 +5,27 @@
 
 namespace nimbrel::PeerCredentials {
 
-std::optional<uid_t> peerUserID(int socketDescriptor) {
-    ucred credentials{};
-    socklen_t length = sizeof(credentials);
-    if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
-        length != sizeof(credentials)) {
+namespace {
+
+std::optional<ucred> credentials(int socketDescriptor) {
+    ucred peer{};
+    socklen_t length = sizeof(peer);
+    if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof(peer)) {
         return std::nullopt;
     }
-    return credentials.uid;
+    return peer;
+}
+
+}  // namespace
+
+std::optional<uid_t> peerUserID(int socketDescriptor) {
+    const auto peer = credentials(socketDescriptor);
+    return peer ? std::optional<uid_t>(peer->uid) : std::nullopt;
+}
+
+std::optional<pid_t> peerProcessID(int socketDescriptor) {
+    const auto peer = credentials(socketDescriptor);
+    return peer ? std::optional<pid_t>(peer->pid) : std::nullopt;
 }
 
 bool isSameUser(int socketDescriptor) {

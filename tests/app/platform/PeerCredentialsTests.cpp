@@ -18,6 +18,7 @@ TEST(PeerCredentials, ReadsTheUserBehindALocalSocket) {
     std::array<int, 2> ends{};
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0);
     EXPECT_EQ(PeerCredentials::peerUserID(ends[0]), ::getuid());
+    EXPECT_EQ(PeerCredentials::peerProcessID(ends[0]), ::getpid());
     EXPECT_TRUE(PeerCredentials::isSameUser(ends[1]));
     ::close(ends[0]);
     ::close(ends[1]);
@@ -25,6 +26,7 @@ TEST(PeerCredentials, ReadsTheUserBehindALocalSocket) {
     std::array<int, 2> pipeEnds{};
     ASSERT_EQ(::pipe(pipeEnds.data()), 0);
     EXPECT_EQ(PeerCredentials::peerUserID(pipeEnds[0]), std::nullopt) << "not a socket";
+    EXPECT_EQ(PeerCredentials::peerProcessID(pipeEnds[0]), std::nullopt);
     EXPECT_FALSE(PeerCredentials::isSameUser(pipeEnds[0]));
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

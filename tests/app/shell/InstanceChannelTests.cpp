@@ -22,6 +22,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/shell/InstanceChannel.h"
@@ -141,7 +142,7 @@ TEST_F(InstanceChannelTest, AnswersBuildQueriesWhileItsMainThreadIsBusy) {
     // Asked with blocking calls: this thread runs no event loop meanwhile.
     const auto copy = RunningCopy::connect(channel.socketPath()).copy;
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->buildText(), QStringLiteral("42"));
+    EXPECT_EQ(copy->buildText().line, "42");
 }
 
 TEST_F(InstanceChannelTest, CutsOffALineThatNeverEndsAndStillAnswersOthers) {
@@ -285,11 +286,63 @@ TEST_F(InstanceChannelTest, RequestsToComeForwardWhileTheMainThreadIsBusyBringIt
     EXPECT_TRUE(processEventsUntil([&] { return activations > 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1);
+}
 
-    const auto later = RunningCopy::connect(channel.socketPath()).copy;
-    ASSERT_TRUE(later);
-    EXPECT_EQ(later->activate(), RunningCopy::ActivationAnswer::activated);
-    EXPECT_TRUE(processEventsUntil([&] { return activations == 2; })) << "a request after it is served anew";
+// A launch made now, in a process of its own, that asks the copy at `path` to come forward; it ends with
+// status 0 once it is answered "activated".
+pid_t launchAskingToComeForward(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.toStdString().copy(address.sun_path, sizeof(address.sun_path) - 1);
+    const std::string request = InstanceProtocol::activateRequest.toStdString();
+    const std::string activated = InstanceProtocol::activatedAnswer.toStdString();
+    const pid_t launch = ::fork();
+    if (launch == 0) {
+        const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        std::array<char, 64> answer{};
+        std::size_t received = 0;
+        if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::write(client, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+            for (ssize_t count = 1; count > 0 && received < activated.size();) {
+                count = ::read(client, answer.data() + received, activated.size() - received);
+                received += count > 0 ? static_cast<std::size_t>(count) : 0;
+            }
+        }
+        ::_exit(std::string_view(answer.data(), received) == activated ? 0 : 1);
+    }
+    return launch;
+}
+
+// A launch made before the copy came forward, that asks only afterwards (launches made together reach
+// their checks over seconds on a loaded machine), was served by that coming forward; a launch made
+// afterwards brings the copy forward again.
+TEST_F(InstanceChannelTest, ALaunchMadeBeforeTheCopyCameForwardIsServedByItAndALaterOneIsNot) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    channel.markStarted();
+    int activations = 0;
+    QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
+    const auto first = RunningCopy::connect(channel.socketPath()).copy;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->activate(), RunningCopy::ActivationAnswer::activated);
+    ASSERT_TRUE(processEventsUntil([&] { return activations == 1; }));
+
+    // This test's process began before the copy came forward.
+    const auto late = RunningCopy::connect(channel.socketPath()).copy;
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->activate(), RunningCopy::ActivationAnswer::activated);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 1) << "a launch the coming forward served brought the copy forward again";
+
+    const pid_t later = launchAskingToComeForward(channel.socketPath());
+    ASSERT_GT(later, 0);
+    int status = -1;
+    bool ended = false;
+    EXPECT_TRUE(processEventsUntil([&] {
+        ended = ended || ::waitpid(later, &status, WNOHANG) == later;
+        return ended && activations > 1;
+    })) << "a launch made after the copy came forward did not bring it forward";
+    EXPECT_EQ(activations, 2);
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "its answer was not \"activated\"";
 }
 
 // Peers that ask the copy to quit over and over, while its main thread serves nothing (this test's thread
@@ -307,7 +360,7 @@ TEST_F(InstanceChannelTest, RequestsToQuitWhileTheMainThreadIsBusyAskItOnce) {
             peers.back()->requestTermination();
         }
         // Answered after the requests before it.
-        EXPECT_EQ(peers.back()->buildText(), QStringLiteral("42"));
+        EXPECT_EQ(peers.back()->buildText().line, "42");
     }
     EXPECT_TRUE(processEventsUntil([&] { return terminations > 0; }));
     QCoreApplication::processEvents();
@@ -486,7 +539,7 @@ TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) 
 
     auto copy = RunningCopy::connect(QString::fromStdString(path)).copy;
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->buildText(), std::nullopt);
+    EXPECT_EQ(copy->buildText().kind, RunningCopy::Answer::Kind::none);
     copy.reset();
     peer.join();
     EXPECT_TRUE(droppedByNewcomer) << "the newcomer waited out the whole trickle";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,9 +130,22 @@ TEST_F(SingleInstanceLaunchTest, EndsWhenACopyThatIsEndingStaysPastTheHandOver) 
     EXPECT_EQ(proceeded, 0);
 }
 
-// A copy as new as this one that crashes in its start, while it holds this launch's request to come
-// forward: the launch takes the closed connection for no answer, applies the rule again and runs.
-TEST_F(SingleInstanceLaunchTest, RunsWhenTheCopyAskedToComeForwardEndsWithoutAnAnswer) {
+struct GoneCopyCase {
+    const char* name;
+    // The request while which the copy goes.
+    QByteArray request;
+};
+
+void PrintTo(const GoneCopyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CopyGoneWhileAskedTest : public SingleInstanceLaunchTest, public testing::WithParamInterface<GoneCopyCase> {};
+
+// A copy as new as this one that dies (killed, or crashed in its start) while this launch waits for its
+// answer, leaving its socket: the launch takes the closed connection neither for a copy that does not
+// answer nor for one that came forward; it checks again, removes the socket and runs.
+TEST_P(CopyGoneWhileAskedTest, RunsInsteadOfTheCopyThatWentAndRemovesItsSocket) {
     const std::string path = InstanceProtocol::socketPath(directory, 2'000'000'000).toStdString();
     FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
@@ -139,7 +153,7 @@ TEST_F(SingleInstanceLaunchTest, RunsWhenTheCopyAskedToComeForwardEndsWithoutAnA
     path.copy(address.sun_path, sizeof(address.sun_path) - 1);
     ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::listen(listener.get(), 4), 0);
-    std::thread crashing([&, listener = std::move(listener)]() mutable {
+    std::thread dying([&, listener = std::move(listener)]() mutable {
         const FileDescriptor connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
         std::string asked;
         const auto readUntil = [&](const QByteArray& request) {
@@ -151,22 +165,29 @@ TEST_F(SingleInstanceLaunchTest, RunsWhenTheCopyAskedToComeForwardEndsWithoutAnA
             }
         };
         readUntil(InstanceProtocol::buildRequest);
-        const std::string answer = build(0).toStdString() + '\n';
-        ::send(connection.get(), answer.data(), answer.size(), MSG_NOSIGNAL);
-        readUntil(InstanceProtocol::activateRequest);
-        ::unlink(path.c_str());
+        if (GetParam().request != InstanceProtocol::buildRequest) {
+            const std::string answer = build(0).toStdString() + '\n';
+            ::send(connection.get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+            readUntil(GetParam().request);
+        }
         listener.close();
     });
     testing_support::LogCapture log;
     const auto launch = begin();
-    crashing.join();
+    dying.join();
     advance(Duration::milliseconds(100));
-    EXPECT_EQ(quitWith, std::nullopt) << "it took the crash for the copy coming forward";
+    EXPECT_EQ(quitWith, std::nullopt) << "it took the copy that went for one that runs";
     EXPECT_EQ(proceeded, 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(std::ranges::any_of(log.lines(), [](const LogLine& line) {
-        return line.message.find("closed the connection unanswered") != std::string::npos;
+        return line.message.find("(process 2000000000) closed the connection unanswered") != std::string::npos;
     }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, CopyGoneWhileAskedTest,
+                         testing::Values(GoneCopyCase{"AskedItsBuild", InstanceProtocol::buildRequest},
+                                         GoneCopyCase{"AskedToComeForward", InstanceProtocol::activateRequest}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SingleInstanceLaunchTest, ALaunchThatGoesWhileItWaitsDecidesNothing) {
     const auto stubborn = otherCopy(build(-1));

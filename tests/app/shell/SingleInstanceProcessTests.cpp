@@ -490,6 +490,47 @@ TEST_F(SingleInstanceProcessTest, TenLaunchesAtOnceWaitTogetherForTheOneThatRuns
         << logs[running].toStdString();
 }
 
+// Launches made together may reach their checks one after another, long after the copy that runs has come
+// forward for the first of them (on a loaded machine they reach them over seconds). Here each launch waits
+// for the launch lock and is stopped there, and is let go on only once the one before has ended and the
+// copy has served its request. The coming forward for the first served them all.
+TEST_F(SingleInstanceProcessTest, LaunchesMadeTogetherThatAskOneAfterAnotherBringTheRunningCopyForwardOnce) {
+    InstanceChannel running(directory, programBuild(0));
+    running.markStarted();
+    int activations = 0;
+    QObject::connect(&running, &InstanceChannel::activationRequested, [&] { ++activations; });
+    auto otherLaunch = FileLock::open(InstanceProtocol::launchLockPath(directory));
+    ASSERT_TRUE(otherLaunch && otherLaunch->tryLock());
+    auto environment = programEnvironment();
+    environment.insert(QStringLiteral("NIMBREL_START_STEPS"), QStringLiteral("1"));
+    std::vector<std::unique_ptr<QProcess>> launches;
+    for (int launch = 0; launch < 10; ++launch) {
+        launches.push_back(std::make_unique<QProcess>());
+        start(*launches.back(), {}, environment);
+    }
+    std::map<QProcess*, QString> logs;
+    for (const auto& launch : launches) {
+        ASSERT_TRUE(processEventsUntil([&] {
+            logs[launch.get()] += QString::fromUtf8(launch->readAllStandardError());
+            return logs[launch.get()].contains(QStringLiteral("event loop running"));
+        })) << "the launch does not wait for the lock";
+        ASSERT_EQ(::kill(static_cast<pid_t>(launch->processId()), SIGSTOP), 0);
+    }
+    otherLaunch.reset();
+
+    for (const auto& launch : launches) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(launch->processId()), SIGCONT), 0);
+        ASSERT_TRUE(processEventsUntil([&] { return launch->state() == QProcess::NotRunning; }));
+        // The request it was answered for has been passed on by then.
+        QCoreApplication::processEvents();
+        logs[launch.get()] += QString::fromUtf8(launch->readAllStandardError());
+        EXPECT_EQ(launch->exitCode(), 0) << logs[launch.get()].toStdString();
+        EXPECT_TRUE(logs[launch.get()].contains(QStringLiteral("its Settings window opens")))
+            << logs[launch.get()].toStdString();
+    }
+    EXPECT_EQ(activations, 1);
+}
+
 // A copy stopped during its start (Ctrl+Z in a terminal) answers nothing. A newcomer takes it neither for
 // an older copy, which it would ask to quit and then run beside, nor for a copy to yield to: it says so and
 // ends. The stopped copy, let go on, runs as the only copy on the settings it moved, and a later launch
