@@ -37,6 +37,8 @@ public:
         root.registry().provide<SettingsWindowTarget>(window_);
     }
 
+    void shutdown() override { window_->saveShownFrame(); }
+
 private:
     // The panes of this folder. The welcome window's component is built later, and the update check is
     // provided while wiring: both are looked up when the pane is made.

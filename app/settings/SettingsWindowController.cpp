@@ -21,7 +21,9 @@ SettingsWindowController::SettingsWindowController(StateStore& stateStore, const
       appearance_(appearance),
       updateAvailable_(std::move(updateAvailable)) {}
 
-SettingsWindowController::~SettingsWindowController() {
+SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::saveShownFrame() {
     if (window_ && window_->isVisible()) {
         saveFrame();
     }

@@ -19,9 +19,10 @@ class SettingsWindow;
 // The one settings window of a run: made on the first showSettings and kept (closing only hides it),
 // with its navigation, which lives as long; nothing of either is read from the state file before
 // then. A window that another program destroyed counts as closed, and the next showSettings makes a new
-// one on the same navigation. Its frame is kept under "SettingsWindow" in the state
-// file; the first opening shows a 900 × 640 content area centred on the screen. Closing it writes a
-// pending settings change at once, without waiting for the disk. Main thread only.
+// one on the same navigation. Its frame is kept under "SettingsWindow" in the state file, when it closes
+// and at the program's end while it shows; the first opening shows a 900 × 640 content area centred on the
+// screen. Closing it writes a pending settings change at once, without waiting for the disk. Main thread
+// only.
 class SettingsWindowController final : public SettingsWindowTarget {
 public:
     static constexpr const char* frameKey = "SettingsWindow";
@@ -38,6 +39,9 @@ public:
     // search first); with none it keeps its tab and search.
     void showSettings(std::optional<SettingsTab> tab) override;
     void showSetting(SettingsTab tab, const std::string& control) override;
+    // The program's end, whichever ended it (a quit, the X server gone): the frame of a window that shows
+    // is kept, as Qt last heard it from the X server, which this asks nothing.
+    void saveShownFrame();
 
     SettingsNavigation& navigation();
     // None before the first showSettings, or when the settings store was already gone then.

@@ -71,7 +71,8 @@ inline constexpr std::array shutdownOrder{
     ComponentID::updateInstaller,
     ComponentID::updateAnnouncement,
     ComponentID::installationAdvisor,
-    ComponentID::settings,  // no more edits reach the root; the document is saved now
+    ComponentID::settingsWindow,  // the frame of a window that shows is kept
+    ComponentID::settings,        // no more edits reach the root; the document is saved now
     ComponentID::hotKeyService,
     ComponentID::overlayCoordinator,
     ComponentID::lockScreenWidget,

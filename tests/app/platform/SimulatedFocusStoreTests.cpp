@@ -1,5 +1,6 @@
 // The simulated Focus store writing its documents on the program's file writer, as the program makes it.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -102,6 +103,43 @@ TEST_F(SimulatedFocusStoreTest, TheProgramsStoreWritesOnTheFileWriterEveryEndWai
     const std::filesystem::path db = store->location().folder;
     EXPECT_EQ(testing_support::fileContent(db / "Assertions.json"),
               SimulatedFocusDocuments::assertions(system.state().focus));
+}
+
+// The store's home is the program's own folder: made open to the user only, and one that an earlier
+// version made open to others is closed at the start; a link in its place, and the folder it leads to, are
+// left as they are.
+TEST_F(SimulatedFocusStoreTest, TheStoresHomeIsOpenToTheUserOnlyAndALinkInItsPlaceStays) {
+    using std::filesystem::perms;
+    const perms openToOthers = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                               perms::others_exec;
+    enum class LeftThere { nothing, anOpenFolder, aLinkToAnOpenFolder };
+    for (const LeftThere left : {LeftThere::nothing, LeftThere::anOpenFolder, LeftThere::aLinkToAnOpenFolder}) {
+        const std::filesystem::path state = home.path() / std::to_string(static_cast<int>(left));
+        const std::filesystem::path storeHome = state / "SimulatedHome";
+        const std::filesystem::path elsewhere = state / "elsewhere";
+        std::filesystem::create_directories(state);
+        if (left == LeftThere::anOpenFolder) {
+            std::filesystem::create_directory(storeHome);
+            std::filesystem::permissions(storeHome, openToOthers);
+        } else if (left == LeftThere::aLinkToAnOpenFolder) {
+            std::filesystem::create_directory(elsewhere);
+            std::filesystem::permissions(elsewhere, openToOthers);
+            std::filesystem::create_directory_symlink(elsewhere, storeHome);
+        }
+        ClientSet clients(ClientContext{.system = system,
+                                        .simulatedRun = true,
+                                        .mainExecutor = main,
+                                        .files = files,
+                                        .fileWriter = writer,
+                                        .stateDirectory = state});
+        const auto store = clients.obtain<FocusStoreClient>();
+        ASSERT_TRUE(store->waitUntilWritten(deadline()));
+
+        const bool link = left == LeftThere::aLinkToAnOpenFolder;
+        EXPECT_EQ(std::filesystem::is_symlink(storeHome), link) << storeHome;
+        EXPECT_EQ(std::filesystem::status(storeHome).permissions(), link ? openToOthers : perms::owner_all)
+            << storeHome;
+    }
 }
 
 // A write that the end left to a disk that never finished it leaves its temporary file: the next start

@@ -240,15 +240,16 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
     harness.environment->shutdown();
     harness.waitForWrites();
     EXPECT_EQ(std::ranges::count(log->calls(), "write settings.json"), 1);
-    EXPECT_EQ(testing_support::withoutWrites(log->calls()),
-              joined({calls("shutdown", {"notificationPause", "timerCompletion", "notificationService",
-                                         "systemControls", "powerSource", "bluetoothAudioSource", "focusSource",
-                                         "calendarSource", "routerPolicy", "expensiveSettingsSchedule", "updateChecker",
-                                         "updateInstaller", "updateAnnouncement", "installationAdvisor", "settings"}),
-                      calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget", "permissionCenter",
-                                         "clipboardHistoryHub", "appearance"}),
-                      {"appearance stopped"},
-                      calls("shutdown", {"store", "statusItem", "mediaSource", "toDoSource", "sourceCoordinator"})}));
+    EXPECT_EQ(
+        testing_support::withoutWrites(log->calls()),
+        joined({calls("shutdown", {"notificationPause", "timerCompletion", "notificationService", "systemControls",
+                                   "powerSource", "bluetoothAudioSource", "focusSource", "calendarSource",
+                                   "routerPolicy", "expensiveSettingsSchedule", "updateChecker", "updateInstaller",
+                                   "updateAnnouncement", "installationAdvisor", "settingsWindow", "settings"}),
+                calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget", "permissionCenter",
+                                   "clipboardHistoryHub", "appearance"}),
+                {"appearance stopped"},
+                calls("shutdown", {"store", "statusItem", "mediaSource", "toDoSource", "sourceCoordinator"})}));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
 }
 

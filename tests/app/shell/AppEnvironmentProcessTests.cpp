@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -28,9 +29,13 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDataStream>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 
+#include "app/design/LocalizedFormat.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
 #include "app/shell/DisplayOpeningCheck.h"
@@ -46,6 +51,7 @@
 #include "platform/files/FileSystemClient.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/files/StateStore.h"
+#include "tests/app/shell/ProgramWindowMover.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
@@ -671,6 +677,66 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     EXPECT_TRUE(everyLineBegins(log, marker));
     EXPECT_EQ(instanceSockets(), 0);
 }
+
+// Where a frame that QWidget::saveGeometry wrote puts the window's frame: its top-left corner; nothing
+// when the bytes hold no such frame.
+std::optional<QPoint> savedFrameCorner(const QByteArray& saved) {
+    QDataStream stream(saved);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 majorVersion = 0;
+    quint16 minorVersion = 0;
+    QRect frame;
+    stream >> magic >> majorVersion >> minorVersion >> frame;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB) return std::nullopt;
+    return frame.topLeft();
+}
+
+// The settings window, moved, is still open when the program ends, by a quit signal or because its X
+// server went away: the state file keeps the frame it was moved to.
+class SettingsFrameAtTheEndTest : public HeadlessProgramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsFrameAtTheEndTest, KeepsTheMovedFrame) {
+    const bool displayLost = GetParam();
+    std::string failure;
+    auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    const auto scenarioFile = folder("scenario.json");
+    std::ofstream(scenarioFile) << "[]";
+    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, onXServer(*xvfb));
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+    // As a second launch does: the settings window shows.
+    const auto copy = RunningCopy::connect(InstanceProtocol::socketPath(folder("runtime") / "com.nimbrel.app",
+                                                                        static_cast<pid_t>(program.processId())))
+                          .copy;
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->activate(), RunningCopy::ActivationAnswer::activated);
+    ProgramWindowMover mover(":" + xvfb->readyLine());
+    const auto window =
+        mover.waitForWindow(localizedFormat("%@ Settings", QString::fromUtf8(BrandConfig::appName)).toStdString());
+    ASSERT_TRUE(window) << "the settings window never showed";
+    const QPoint movedTo(40, 30);
+    ASSERT_TRUE(mover.move(*window, movedTo)) << "the program never handled the move";
+
+    if (displayLost) {
+        xvfb.reset();
+    } else {
+        send(SIGTERM);
+    }
+    ASSERT_TRUE(program.waitForFinished(60000));
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    const auto state = LocalFileSystemClient().read(folder("state") / "Nimbrel" / "Simulated" / "defaults.conf");
+    const auto values = StateStore::contentsOf(state.bytes).value_or(StateStore::Contents{}).values;
+    const auto corner = savedFrameCorner(values.value(QStringLiteral("SettingsWindow")).toByteArray());
+    ASSERT_TRUE(corner) << "no frame kept\n" << log;
+    EXPECT_EQ(corner->x(), movedTo.x());
+    EXPECT_EQ(corner->y(), movedTo.y());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SettingsFrameAtTheEndTest, testing::Bool(),
+                         [](const auto& row) { return row.param ? "displayLost" : "byAQuitSignal"; });
 
 // The session bus of a desktop run goes away (with the login session): the program ends as a quit ends
 // it and says why.
