@@ -567,6 +567,43 @@ TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsR
     store->retireCalendar(id);
 }
 
+// Read in Bangkok's zone, seven hours ahead of UTC: eleven series of a thousand a minute apart from 01:00 UTC
+// today, tomorrow's all-day event and a time without a zone at five past midnight tomorrow, both at 17:00 UTC
+// today there, after the latest start held. A series removed makes room: the store is asked for a span of an
+// hour from the latest start held, not for the rest of the window, though it places those two events in UTC,
+// outside the span; they are read all the same, among the first of all.
+TEST_F(EdsCalendarStoreClientTest, ReadsWhatTheStorePlacesOutsideTheSpanOfWhatWasLeftOutThatItIsAskedFor) {
+    const TimeZoneOverride bangkok("Asia/Bangkok");
+    const std::time_t today = timeOfWallInstant(edsDayStart);
+    FullCalendarEvents full(today + 3600);
+    const std::string id = store->addCalendar("Zoneless", "#2266aa");
+    std::vector<std::string> events = full.texts();
+    events.push_back(allDayEvent("holiday", "Holiday", "20300613", "20300614"));
+    events.push_back(vevent("night-ferry", "Night ferry", "20300613T000500", "20300613T010000"));
+    store->addEvents(id, events);
+    client = newStoreClient();
+    ASSERT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+
+    testing_support::BusCallHold hold("GetObjectList");
+    full.seriesFrom.erase("series-5");
+    store->removeEvent(id, "series-5");
+    ASSERT_TRUE(processEventsUntil([&] { return hold.held() == 1; }, edsStoreDeadlineMs));
+    const std::time_t lastSeriesStart = full.seriesFrom.at("series-10") + 999 * 60;
+    const std::vector<std::pair<std::time_t, std::time_t>> ranges = rangesAsked(hold);
+    ASSERT_EQ(ranges.size(), 1U) << hold.firstArguments().front();
+    EXPECT_LT(ranges.front().second, lastSeriesStart) << hold.firstArguments().front();
+
+    hold.release();
+    std::vector<std::time_t> first = full.firstStarts();
+    first.insert(first.end(), {today + 17 * 3600, today + 17 * 3600 + 300});
+    std::sort(first.begin(), first.end());
+    first.resize(EarliestOccurrences::maximumPerWindow);
+    EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == first; }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    store->retireCalendar(id);
+}
+
 // The same calendar: its event of the day moves out of it, and the store refuses the request for what was
 // left out. That is logged, and the calendar is read again whole.
 TEST_F(EdsCalendarStoreClientTest, LogsARefusedReadOfWhatItLeftOutAndReadsTheCalendarAgainWhole) {
