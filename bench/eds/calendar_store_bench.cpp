@@ -345,7 +345,8 @@ void printCost(const char* what, double took, double self, double factory, const
 }
 
 // Reads a calendar over the window's bound, 200 series of a thousand a minute apart from the next day's start,
-// an event 20 minutes after the source's 06:00 and one the next day at noon. Then the event of the day moves
+// an event 20 minutes after the source's 06:00, one the next day at noon and one at 13:00 without a zone, which
+// the store places by a zone of its own. Then the event of the day moves
 // to the next day, which leaves room for what the calendar left out, and once the day reads clear the noon
 // event moves to 06:30: what the store takes first is the session's request for a span of what was left
 // out, and the day names the event once the session has taken in the answer and then the move.
@@ -363,6 +364,10 @@ int moveIntoADayOverTheBound(EdsTestStore& store) {
     }
     written.push_back(event("harbour", "Harbour walk", day + 6 * 3600 + 1200));
     written.push_back(event("garden", "Garden party", next + 12 * 3600));
+    // A time without a zone: the UTC form without its "Z".
+    const auto floating = [](std::time_t time) { return edsUtcStamp(time).substr(0, 15); };
+    written.push_back(
+        testing_support::vevent("kite", "Kite flying", floating(next + 13 * 3600), floating(next + 14 * 3600)));
     store.addEvents(crowded, written);
     CpuMeter cpu(store);
     const auto started = std::chrono::steady_clock::now();

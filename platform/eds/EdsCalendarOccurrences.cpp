@@ -51,7 +51,7 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
 EdsCalendarOccurrences::LeftOutSpan EdsCalendarOccurrences::readLeftOut(const EdsEventWindow& window) {
     WallInstant complete;
     Duration span = firstLeftOutSpan;
-    bool zoneless = zonelessLeftOut_;
+    bool zoneless = zonelessNotKept_;
     if (latestStart_) {
         // The store's starts are whole seconds: what starts at the latest start is held when none then was left
         // out. A span still asked is overtaken: what it was to bring is asked again.
@@ -67,7 +67,7 @@ EdsCalendarOccurrences::LeftOutSpan EdsCalendarOccurrences::readLeftOut(const Ed
     const WallInstant from = std::max(complete, window.from);
     const WallInstant until = zoneless || !(from + span < window.end) ? std::max(from, window.end) : from + span;
     asked_ = LeftOutSpan{.from = from, .until = until, .zoneless = zoneless};
-    zonelessLeftOut_ = false;
+    zonelessNotKept_ = false;
     completeBefore_ = complete;
     nextSpanDue_ = false;
     changedSince_.clear();
@@ -82,6 +82,12 @@ void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponen
         if (!key || changedSince_.contains(*key) || removedSince_.contains(key->first)) continue;
         put(std::move(*key), std::move(object), window);
     }
+    // The store may place those it places by a zone of its own outside the span: each kept is read again.
+    std::vector<std::pair<ObjectKey, GObjectPointer<ICalComponent>>> zoneless;
+    for (const auto& [key, object] : zonelessLeftOut_)
+        zoneless.emplace_back(key, retained(object.get()));
+    for (auto& [key, object] : zoneless)
+        put(std::move(key), std::move(object), window);
     changedSince_.clear();
     removedSince_.clear();
     if (!latestStart_ && asked_->until < window.end) {
@@ -95,7 +101,7 @@ void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponen
         allAtLatestStartHeld_ = true;
     }
     // What starts by the latest start held is all there is; without one, every occurrence in the window is held.
-    if (!latestStart_) zonelessLeftOut_ = false;
+    if (!latestStart_) zonelessNotKept_ = false;
     completeBefore_.reset();
     asked_.reset();
 }
@@ -112,7 +118,11 @@ void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> ob
     auto entry = held_.find(key);
     if (entry == held_.end() && held_.size() >= maximumObjects) return;
     EdsObjectOccurrences read = objectOccurrences(object.get(), window, readUntil());
-    if (read.zoneless && read.startsLater) zonelessLeftOut_ = true;
+    if (read.zoneless && read.startsLater) {
+        keepZoneless(key, object.get());
+    } else {
+        zonelessLeftOut_.erase(key);
+    }
     // An event with nothing in the window (the view reaches beyond it) takes no room; a changed occurrence
     // is kept wherever it moved, as it stands in for the one its series gives.
     if (key.second.empty() && read.events.empty() && !read.cutAt) {
@@ -125,7 +135,7 @@ void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> ob
         uncount(entry);
     }
     Held& held = entry->second;
-    held.object = read.cutAt ? std::move(object) : nullptr;
+    held.object = read.cutAt || read.zoneless ? std::move(object) : nullptr;
     held.read = std::move(read);
     const auto earlier = [](const CalendarStoreEvent& one, const CalendarStoreEvent& other) {
         return one.startDate.secondsSinceReferenceDate < other.startDate.secondsSinceReferenceDate;
@@ -213,12 +223,16 @@ void EdsCalendarOccurrences::trim() {
         Held& held = entry->second;
         const double start = startOf(held.read.events.back());
         earliestLeftOut = edsInstantOf(held.read.events.back().startDate);
-        if (held.read.zoneless) zonelessLeftOut_ = true;
         held.read.events.pop_back();
         if (entry->first.second.empty() && replaced_.contains({entry->first.first, start})) --held.replaced;
-        // What it held beyond is left out, and read again only from the store.
+        // What it held beyond is left out, and read again only from the store, or from the object kept of one
+        // the store places by a zone of its own.
         held.read.cutAt.reset();
-        held.object.reset();
+        if (held.read.zoneless) {
+            keepZoneless(entry->first, held.object.get());
+        } else {
+            held.object.reset();
+        }
         if (held.read.events.empty() && entry->first.second.empty()) {
             held_.erase(entry);
         } else {
@@ -230,8 +244,21 @@ void EdsCalendarOccurrences::trim() {
     latestStart_ = latest;
 }
 
+void EdsCalendarOccurrences::keepZoneless(const ObjectKey& key, ICalComponent* object) {
+    if (zonelessLeftOut_.contains(key) || zonelessLeftOut_.size() < maximumObjects) {
+        zonelessLeftOut_[key] = retained(object);
+    } else {
+        zonelessNotKept_ = true;
+    }
+}
+
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
     for (const auto& [uid, recurrence] : keys) {
+        if (recurrence.empty()) {
+            std::erase_if(zonelessLeftOut_, [&uid](const auto& kept) { return kept.first.first == uid; });
+        } else {
+            zonelessLeftOut_.erase({uid, recurrence});
+        }
         if (completeBefore_) {
             if (recurrence.empty()) {
                 removedSince_.insert(uid);
@@ -306,7 +333,8 @@ void EdsCalendarOccurrences::clear() {
     replaced_.clear();
     shown_ = 0;
     latestStart_.reset();
-    zonelessLeftOut_ = false;
+    zonelessLeftOut_.clear();
+    zonelessNotKept_ = false;
     completeBefore_.reset();
     asked_.reset();
     nextSpanDue_ = false;

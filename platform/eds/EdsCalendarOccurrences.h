@@ -26,13 +26,14 @@ namespace nimbrel {
 // in for the occurrence of its series that starts at its recurrence instant, which is then neither shown
 // nor counted. Bounded: of all the occurrences it shows the `maximumOccurrences` that start first, whatever
 // order the objects come in or change in (the latest held go first, one at a time, each object's latest
-// known); once some were left out, no later one is read. The objects left out are not kept: when fewer
+// known); once some were left out, no later one is read. The objects left out are not kept, but for those
+// the store places by a zone of its own, which it may place outside any span it is asked for: when fewer
 // are held again (an object removed or changed, the moment read from passed), the store is asked for those
 // that occur in a span from the latest start held on (`leftOutMayReturn`), every occurrence that starts
-// earlier being held, then in the next span, twice as long, until the bound is reached again or the window
-// ends. At most `maximumObjects` objects, twice as many as occurrences, so that only changed occurrences
-// standing in for one outside the window can fill them: an object beyond them is left out. Used on the
-// store session's thread.
+// earlier being held, and the objects kept are read again up to its end; then the next span, twice as long,
+// until the bound is reached again or the window ends. At most `maximumObjects` objects, twice as many as occurrences,
+// so that only changed occurrences standing in for one outside the window can fill them: an object beyond them is left
+// out. Used on the store session's thread.
 class EdsCalendarOccurrences {
 public:
     static constexpr std::size_t maximumOccurrences = EarliestOccurrences::maximumPerWindow;
@@ -48,8 +49,8 @@ public:
         WallInstant from;
         WallInstant until;
         // An object whose times the store places by a zone of its own (`EdsObjectOccurrences::zoneless`) may
-        // be among those left out: the store is to be asked with margins that cover any zone, which take it
-        // beyond any span, so the span reaches the window's end.
+        // be among those left out and not kept: the store is to be asked with margins that cover any zone,
+        // which take it beyond any span, so the span reaches the window's end.
         bool zoneless = false;
     };
 
@@ -69,11 +70,12 @@ public:
     // was left out, else at that start, and lasts `firstLeftOutSpan`; each next starts where the last
     // ended and lasts twice as long; a span overtaken by a change is asked again from the earlier of its start
     // and that start. No span starts before the moment read from, nor goes past the window's end, which a
-    // span reaches at once while an object the store places by a zone of its own may be among those left out.
-    // Until `leftOutRead` an object changed is read up to the span's end.
+    // span reaches at once while an object the store places by a zone of its own may be among those left out
+    // without being kept. Until `leftOutRead` an object changed is read up to the span's end.
     LeftOutSpan readLeftOut(const EdsEventWindow& window);
     // The store's answer: its objects that occur in the span. Each is read up to the span's end, but for
-    // those changed or removed since `readLeftOut`, of which what the view gave since is the later. Then
+    // those changed or removed since `readLeftOut`, of which what the view gave since is the later, and so is
+    // each object kept that the store places by a zone of its own. Then
     // every occurrence that starts before the span's end is held: unless the bound is reached again or the
     // window ends there, the next span may be read (`leftOutMayReturn`).
     void leftOutRead(std::vector<GObjectPointer<ICalComponent>> objects, const EdsEventWindow& window);
@@ -95,7 +97,8 @@ private:
     struct Held {
         // Its occurrences in order of their starts.
         EdsObjectOccurrences read;
-        // Kept while its occurrences were cut short by the event's bound.
+        // Kept while its occurrences were cut short by the event's bound, and while the store places it by a
+        // zone of its own.
         GObjectPointer<ICalComponent> object;
         // Of an event's own object: how many of its occurrences held its changed occurrences held stand in for.
         std::size_t replaced = 0;
@@ -130,6 +133,9 @@ private:
     // Leaves out the latest held until `maximumOccurrences` are shown, and the objects left without
     // occurrences that stand in for none.
     void trim();
+    // Keeps the object, one the store places by a zone of its own of which some occurrences are left out,
+    // while fewer than `maximumObjects` are kept.
+    void keepZoneless(const ObjectKey& key, ICalComponent* object);
     // The latest start an object is read up to, if any.
     std::optional<WallInstant> readUntil() const;
 
@@ -146,9 +152,10 @@ private:
     // Whether every occurrence that starts at `latestStart_` is held: the bound may fall among those that
     // start together.
     bool allAtLatestStartHeld_ = false;
-    // Whether an object that the store places by a zone of its own may be among those left out since the
-    // last `readLeftOut`.
-    bool zonelessLeftOut_ = false;
+    // The objects the store places by a zone of its own of which some occurrences in the window are left out,
+    // and whether one was left out without being kept since the last `readLeftOut`.
+    std::map<ObjectKey, GObjectPointer<ICalComponent>> zonelessLeftOut_;
+    bool zonelessNotKept_ = false;
     // While what was left out is read again: the start before which every occurrence is held, the last span
     // asked (objects are read up to its end), whether its answer left the next span to ask, the objects
     // changed or removed since it was asked, and the events removed with all their objects since.

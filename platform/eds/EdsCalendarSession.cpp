@@ -53,7 +53,7 @@ struct EdsCalendarSession::Pending {
     WeakReference<EdsCalendarSession> session;
     Kind kind = Kind::events;
     std::string id{};
-    // The number of the client or view request it answers.
+    // The number of the request it answers.
     std::uint64_t request = 0;
     // How many times the calendar factory had left when it was asked.
     std::uint64_t factoryDepartures = 0;
@@ -534,11 +534,12 @@ void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, FollowedList&
     const std::uint64_t request = ++requests_;
     calendar.connection.leftOutAsked(request);
     eds().e_cal_client_get_object_list(calendar.client.get(), query.c_str(), cancellable_.get(), leftOutAnswered,
-                                       new Pending{lifetime_.weak(), Kind::events, id, request});
+                                       new Pending{lifetime_.weak(), Kind::events, id, request, factoryDepartures_});
 }
 
-// An answer for a view closed since, or overtaken by a later request, is dropped. When the store could not
-// answer, the calendar is read again whole.
+// An answer for a view closed since, or overtaken by a later request, is dropped. A request that met the
+// service's end ends the calendar's connection, as its backend's death does, whichever of them is heard
+// first; when the store refused it, the calendar is read again whole.
 void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GSList* answered = nullptr;
@@ -560,6 +561,10 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
     if (found == session->calendars_.end() || !found->second.connection.awaitsLeftOut(pending->request)) return;
     FollowedList& calendar = found->second;
     calendar.connection.leftOutAnswered();
+    if (failure && (failure->serviceLeft || pending->factoryDepartures != session->factoryDepartures_)) {
+        session->requestFailed(*pending, calendar, std::move(*failure));
+        return;
+    }
     if (failure) {
         AppLogger::sources().notice(
             QStringLiteral("calendar store: what calendar %1 left out could not be read again (%2); reading the "

@@ -190,8 +190,8 @@ private:
     // The list holds nothing of its client and view from now on: its connection `ended` (its service
     // left it), or failed, for `reason`.
     EdsCalendarConnection::Retry endConnection(FollowedList& list, std::string reason, bool ended);
-    // The client or view asked for by `pending` could not be had, for `failure`; its connection ended when
-    // the service left it unanswered or the calendar factory left since it was asked.
+    // The request `pending` (for a client, a view or what a calendar left out) failed for `failure`; its
+    // connection ended when the service left it unanswered or the calendar factory left since it was asked.
     void requestFailed(const Pending& pending, FollowedList& list, EdsReadFailure failure);
     // The list's client failed it (its connection ended, when its service left, or failed, for
     // `failure`): it holds nothing and is connected again after its pause.

@@ -24,6 +24,14 @@ bool edsNamesAnEndedConnection(const GError* error) {
            error->message != nullptr && std::string_view(error->message).find("name :") != std::string_view::npos;
 }
 
+// A proxy that follows a well-known name without starting its service refuses a call while the name has no
+// owner: the service it followed, which the calendar's client was connected to, has ended.
+bool edsProxyLostItsService(const GError* error) {
+    return error != nullptr && error->domain == g_quark_try_string("g-io-error-quark") &&
+           error->code == G_IO_ERROR_FAILED && error->message != nullptr &&
+           std::string_view(error->message).find(" without an owner") != std::string_view::npos;
+}
+
 // The store's own message, without the bus's error name before it and the full stop after it, bounded as
 // outside text; none when it gave none.
 std::optional<std::string> edsStoreMessage(const GError* error) {
@@ -41,7 +49,9 @@ std::optional<std::string> edsStoreMessage(const GError* error) {
 
 // The program's own phrase for the error, when it has one.
 std::optional<std::string> edsPlainReason(const GError* error) {
-    if (error == nullptr || edsNamesAnEndedConnection(error)) return "the calendar service did not answer";
+    if (error == nullptr || edsNamesAnEndedConnection(error) || edsProxyLostItsService(error)) {
+        return "the calendar service did not answer";
+    }
     // The factory has no backend for the calendar's kind.
     if (error->domain == g_quark_try_string("g-io-error-quark") && error->code == G_IO_ERROR_NOT_SUPPORTED) {
         return "this kind of calendar is not supported by the installed calendar service";
@@ -67,7 +77,8 @@ std::optional<std::string> edsPlainReason(const GError* error) {
 }
 
 bool edsServiceLeftUnanswered(const GError* error) {
-    return (edsBusError(error) && error->code == G_DBUS_ERROR_NO_REPLY) || edsNamesAnEndedConnection(error);
+    return (edsBusError(error) && error->code == G_DBUS_ERROR_NO_REPLY) || edsNamesAnEndedConnection(error) ||
+           edsProxyLostItsService(error);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ struct EdsReadFailure {
     // When `reason` is a phrase of the program's own: the store's message whole, bounded as outside text,
     // for the log; else empty.
     std::string storeMessage{};
-    // Whether the service left the request unanswered (it ended meanwhile): a restart of it may answer.
+    // Whether the service left the request unanswered (it ended meanwhile, or had ended when the request was
+    // made through a client connected to it): a restart of it may answer.
     bool serviceLeft = false;
 };
 

@@ -44,6 +44,16 @@ std::vector<std::string> BusCallHold::firstArguments() const {
 }
 
 void BusCallHold::release(const std::optional<std::string>& firstArgument) {
+    send([&](GDBusMessage* call) {
+        if (firstArgument) g_dbus_message_set_body(call, g_variant_new("(s)", firstArgument->c_str()));
+    });
+}
+
+void BusCallHold::redirect(const std::string& destination) {
+    send([&](GDBusMessage* call) { g_dbus_message_set_destination(call, destination.c_str()); });
+}
+
+void BusCallHold::send(const std::function<void(GDBusMessage*)>& change) {
     std::vector<GObjectPointer<GDBusMessage>> releasing;
     {
         const std::lock_guard lock(held_->mutex);
@@ -51,7 +61,7 @@ void BusCallHold::release(const std::optional<std::string>& firstArgument) {
         releasing.swap(held_->calls);
     }
     for (GObjectPointer<GDBusMessage>& call : releasing) {
-        if (firstArgument) g_dbus_message_set_body(call.get(), g_variant_new("(s)", firstArgument->c_str()));
+        change(call.get());
         g_dbus_connection_send_message(connection_.get(), call.get(), G_DBUS_SEND_MESSAGE_FLAGS_PRESERVE_SERIAL,
                                        nullptr, nullptr);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,9 @@ public:
     // Sends the calls held, each with its first argument (a string) replaced by `firstArgument` when given,
     // and holds no more from now on.
     void release(const std::optional<std::string>& firstArgument = std::nullopt);
+    // Sends the calls held to `destination` (a bus name) in place of the callee they were for, and holds no
+    // more from now on.
+    void redirect(const std::string& destination);
 
 private:
     // What the filter shares with the hold; the filter may still run after its removal, so it holds its own.
@@ -42,6 +46,8 @@ private:
         bool holding = true;
         std::vector<GObjectPointer<GDBusMessage>> calls;
     };
+    // Sends the calls held, each as `change` leaves it, and holds no more from now on.
+    void send(const std::function<void(GDBusMessage*)>& change);
     // On GDBus's own thread.
     static GDBusMessage* sending(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
 

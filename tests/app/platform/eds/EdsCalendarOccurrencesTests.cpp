@@ -45,16 +45,23 @@ EdsEventWindow twoDaysFromTheirStart(const char* calendarID) {
 using ObjectLines = std::vector<std::pair<std::string, std::string>>;
 
 // The store's answer to a request for what was left out, of the objects as they were when it was asked: those
-// with an occurrence in the span (the least it answers).
+// with an occurrence in the range it is asked for (the span with the margin before it, and with the one
+// after it too for a span that reaches the window's end for any zone), all-day dates and floating times
+// placed in UTC, as the store places them.
 std::vector<GObjectPointer<ICalComponent>> storeAnswer(const ObjectLines& objects,
                                                        const EdsCalendarOccurrences::LeftOutSpan& span,
                                                        const EdsEventWindow& window) {
-    const std::time_t from = timeOfWallInstant(span.from);
-    const std::time_t until = timeOfWallInstant(span.until);
+    const Duration margin = Duration::seconds(26 * 3600);
+    const std::time_t from = timeOfWallInstant(span.from - margin);
+    const std::time_t until = timeOfWallInstant(span.zoneless ? span.until + margin : span.until);
+    EdsEventWindow placed = window;
+    placed.start = window.start - margin;
+    placed.from = span.from - margin;
+    placed.localZone = i_cal_timezone_get_utc_timezone();
     std::vector<GObjectPointer<ICalComponent>> answer;
     for (const auto& [uid, lines] : objects) {
         GObjectPointer<ICalComponent> object = edsEventObject(uid, lines);
-        const testing_support::EdsSpans spans = testing_support::edsStoreExpansion(object.get(), window);
+        const testing_support::EdsSpans spans = testing_support::edsStoreExpansion(object.get(), placed);
         if (std::any_of(spans.begin(), spans.end(),
                         [&](const auto& occurrence) { return occurrence.first < until && from < occurrence.second; }))
             answer.push_back(std::move(object));
@@ -487,22 +494,24 @@ TEST(EdsCalendarOccurrences, AsksForWhatWasLeftOutFromTheMomentReadFromOnceItPas
     EXPECT_EQ(occurrences.completeBefore(), span.until) << "the next span is due";
 }
 
-// Eleven series of a thousand a minute in UTC from 01:00 and one more event, before them or after them: over
-// the bound, and a removed series makes room. The store places all-day dates and floating times by a zone of
-// its own, so while such an event may be among those left out it is asked up to the window's end, with
-// margins for any zone; an event held whole, or in a zone it names, leaves the span an hour. A span overtaken
-// by another (over the bound and under it again while it is asked) is asked again as it was.
+// Eleven series of a thousand a minute in UTC from 01:00 and one more event, before them or after them, read
+// in Bangkok's zone (seven hours ahead of UTC): over the bound, and a removed series makes room. The store
+// places all-day dates and floating times in UTC, so it places those of the first span the program asks for
+// (tomorrow's all-day event and one at five past midnight there, both at 17:00 UTC today) outside it: each
+// span is asked for an hour all the same, and what the store places elsewhere is read again from the objects
+// kept, so that the first 10,000 are held, those events among them. A span overtaken by another (over the
+// bound and under it again while it is asked) is asked again as it was.
 struct ZonelessCase {
     const char* name;
     const char* lines;
-    bool zoneless;
     bool givenFirst;
 };
 
 class EdsOccurrencesZonelessLeftOutTest : public ::testing::TestWithParam<ZonelessCase> {};
 
-TEST_P(EdsOccurrencesZonelessLeftOutTest, AsksUpToTheWindowsEndWhileTheStoreMayPlaceWhatWasLeftOutElsewhere) {
-    const EdsEventWindow window = twoDaysFromTheirStart("zoneless");
+TEST_P(EdsOccurrencesZonelessLeftOutTest, AsksASpanAtATimeAndReadsWhatTheStorePlacesElsewhereFromTheObjectsKept) {
+    EdsEventWindow window = twoDaysFromTheirStart("zoneless");
+    window.localZone = i_cal_timezone_get_builtin_timezone("Asia/Bangkok");
     ObjectLines objects = elevenSeries();
     objects.emplace(GetParam().givenFirst ? objects.begin() : objects.end(), "other", GetParam().lines);
     EdsCalendarOccurrences occurrences;
@@ -511,8 +520,8 @@ TEST_P(EdsOccurrencesZonelessLeftOutTest, AsksUpToTheWindowsEndWhileTheStoreMayP
     occurrences.remove({{"series-5", ""}});
     ASSERT_TRUE(occurrences.leftOutMayReturn());
     const auto expectSpan = [&](const EdsCalendarOccurrences::LeftOutSpan& span) {
-        EXPECT_EQ(span.zoneless, GetParam().zoneless);
-        EXPECT_EQ(span.until, GetParam().zoneless ? window.end : span.from + EdsCalendarOccurrences::firstLeftOutSpan);
+        EXPECT_FALSE(span.zoneless);
+        EXPECT_EQ(span.until, std::min(window.end, span.from + EdsCalendarOccurrences::firstLeftOutSpan));
     };
     expectSpan(occurrences.readLeftOut(window));
     const std::string early = eventLines(0, 30) + "RRULE:FREQ=MINUTELY;COUNT=1000\r\n";
@@ -525,13 +534,14 @@ TEST_P(EdsOccurrencesZonelessLeftOutTest, AsksUpToTheWindowsEndWhileTheStoreMayP
     occurrences.leftOutRead(storeAnswer(objects, again, window), window);
     while (occurrences.leftOutMayReturn()) {
         const EdsCalendarOccurrences::LeftOutSpan next = occurrences.readLeftOut(window);
+        EXPECT_FALSE(next.zoneless);
         occurrences.leftOutRead(storeAnswer(objects, next, window), window);
     }
     EXPECT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOccurrencesOf(objects, window));
 }
 
 constexpr const char* allDayTheNextDay = "DTSTART;VALUE=DATE:20300613\r\nDTEND;VALUE=DATE:20300614\r\n";
-constexpr const char* floatingTheNextDay = "DTSTART:20300613T100000\r\nDTEND:20300613T110000\r\n";
+constexpr const char* floatingTheNextDay = "DTSTART:20300613T000500\r\nDTEND:20300613T010000\r\n";
 constexpr const char* floatingEveryHour = "DTSTART:20300612T001500\r\nDTEND:20300612T002000\r\nRRULE:FREQ=HOURLY\r\n";
 constexpr const char* inBerlinTheNextDay =
     "DTSTART;TZID=Europe/Berlin:20300613T100000\r\nDTEND;TZID=Europe/Berlin:20300613T110000\r\n";
@@ -540,18 +550,17 @@ constexpr const char* allDayWeeklyFromTheFirstDay =
     "DTSTART;VALUE=DATE:20300612\r\nDTEND;VALUE=DATE:20300613\r\nRRULE:FREQ=WEEKLY\r\n";
 
 INSTANTIATE_TEST_SUITE_P(ZonelessLeftOut, EdsOccurrencesZonelessLeftOutTest,
-                         ::testing::Values(ZonelessCase{"allDayTheNextDay", allDayTheNextDay, true, false},
-                                           ZonelessCase{"allDayTheNextDayFirst", allDayTheNextDay, true, true},
-                                           ZonelessCase{"floatingTheNextDay", floatingTheNextDay, true, false},
-                                           ZonelessCase{"floatingTheNextDayFirst", floatingTheNextDay, true, true},
-                                           ZonelessCase{"floatingEveryHour", floatingEveryHour, true, false},
-                                           ZonelessCase{"floatingEveryHourFirst", floatingEveryHour, true, true},
-                                           ZonelessCase{"inBerlinTheNextDay", inBerlinTheNextDay, false, false},
-                                           ZonelessCase{"inBerlinTheNextDayFirst", inBerlinTheNextDay, false, true},
-                                           ZonelessCase{"allDayHeldWhole", allDayTheFirstDay, false, false},
-                                           ZonelessCase{"allDayHeldWholeFirst", allDayTheFirstDay, false, true},
-                                           ZonelessCase{"allDayWeeklyHeldWhole", allDayWeeklyFromTheFirstDay, false,
-                                                        false}),
+                         ::testing::Values(ZonelessCase{"allDayTheNextDay", allDayTheNextDay, false},
+                                           ZonelessCase{"allDayTheNextDayFirst", allDayTheNextDay, true},
+                                           ZonelessCase{"floatingTheNextDay", floatingTheNextDay, false},
+                                           ZonelessCase{"floatingTheNextDayFirst", floatingTheNextDay, true},
+                                           ZonelessCase{"floatingEveryHour", floatingEveryHour, false},
+                                           ZonelessCase{"floatingEveryHourFirst", floatingEveryHour, true},
+                                           ZonelessCase{"inBerlinTheNextDay", inBerlinTheNextDay, false},
+                                           ZonelessCase{"inBerlinTheNextDayFirst", inBerlinTheNextDay, true},
+                                           ZonelessCase{"allDayHeldWhole", allDayTheFirstDay, false},
+                                           ZonelessCase{"allDayHeldWholeFirst", allDayTheFirstDay, true},
+                                           ZonelessCase{"allDayWeeklyHeldWhole", allDayWeeklyFromTheFirstDay, false}),
                          testing_support::CaseName());
 
 struct ChangedOccurrenceCase {

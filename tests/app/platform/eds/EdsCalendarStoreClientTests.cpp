@@ -567,6 +567,43 @@ TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsR
     store->retireCalendar(id);
 }
 
+// Read in Bangkok's zone, seven hours ahead of UTC: eleven series of a thousand a minute apart from 01:00 UTC
+// today, tomorrow's all-day event and a time without a zone at five past midnight tomorrow, both at 17:00 UTC
+// today there, after the latest start held. A series removed makes room: the store is asked for a span of an
+// hour from the latest start held, not for the rest of the window, though it places those two events in UTC,
+// outside the span; they are read all the same, among the first of all.
+TEST_F(EdsCalendarStoreClientTest, ReadsWhatTheStorePlacesOutsideTheSpanOfWhatWasLeftOutThatItIsAskedFor) {
+    const TimeZoneOverride bangkok("Asia/Bangkok");
+    const std::time_t today = timeOfWallInstant(edsDayStart);
+    FullCalendarEvents full(today + 3600);
+    const std::string id = store->addCalendar("Zoneless", "#2266aa");
+    std::vector<std::string> events = full.texts();
+    events.push_back(allDayEvent("holiday", "Holiday", "20300613", "20300614"));
+    events.push_back(vevent("night-ferry", "Night ferry", "20300613T000500", "20300613T010000"));
+    store->addEvents(id, events);
+    client = newStoreClient();
+    ASSERT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+
+    testing_support::BusCallHold hold("GetObjectList");
+    full.seriesFrom.erase("series-5");
+    store->removeEvent(id, "series-5");
+    ASSERT_TRUE(processEventsUntil([&] { return hold.held() == 1; }, edsStoreDeadlineMs));
+    const std::time_t lastSeriesStart = full.seriesFrom.at("series-10") + 999 * 60;
+    const std::vector<std::pair<std::time_t, std::time_t>> ranges = rangesAsked(hold);
+    ASSERT_EQ(ranges.size(), 1U) << hold.firstArguments().front();
+    EXPECT_LT(ranges.front().second, lastSeriesStart) << hold.firstArguments().front();
+
+    hold.release();
+    std::vector<std::time_t> first = full.firstStarts();
+    first.insert(first.end(), {today + 17 * 3600, today + 17 * 3600 + 300});
+    std::sort(first.begin(), first.end());
+    first.resize(EarliestOccurrences::maximumPerWindow);
+    EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == first; }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    store->retireCalendar(id);
+}
+
 // The same calendar: its event of the day moves out of it, and the store refuses the request for what was
 // left out. That is logged, and the calendar is read again whole.
 TEST_F(EdsCalendarStoreClientTest, LogsARefusedReadOfWhatItLeftOutAndReadsTheCalendarAgainWhole) {
@@ -597,6 +634,75 @@ TEST_F(EdsCalendarStoreClientTest, LogsARefusedReadOfWhatItLeftOutAndReadsTheCal
     EXPECT_TRUE(processEventsUntil(refusalLogged, edsStoreDeadlineMs));
     EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
         << startsIn(id).size() << " read";
+    store->retireCalendar(id);
+}
+
+// The unique name of a connection to the bus that has ended: the bus answers a call to it as it answers one
+// to a service that ended with the call under way.
+std::string endedConnectionName(const std::string& busAddress) {
+    const GObjectPointer<GDBusConnection> ending{g_dbus_connection_new_for_address_sync(
+        busAddress.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr)};
+    if (!ending) return "";
+    const std::string name = g_dbus_connection_get_unique_name(ending.get());
+    g_dbus_connection_close_sync(ending.get(), nullptr, nullptr);
+    const GObjectPointer<GDBusConnection> shared{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)};
+    const auto owned = [&] {
+        GVariant* answer = g_dbus_connection_call_sync(
+            shared.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+            g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        gboolean has = FALSE;
+        if (answer != nullptr) {
+            g_variant_get(answer, "(b)", &has);
+            g_variant_unref(answer);
+        }
+        return has != FALSE;
+    };
+    return processEventsUntil([&] { return !owned(); }, edsStoreDeadlineMs) ? name : "";
+}
+
+// The same calendar with "Harbour walk" and "Car wash" today: Harbour walk moves to tomorrow, and the request
+// for what was left out meets the calendar service's end (the bus answers that the service's connection has
+// ended, as it does when the factory dies with the request under way) before the client hears of it. That
+// ends the calendar's connection as its backend's death would: the day read last stays on show, never a clear
+// or unreadable one, until the calendar is read again.
+TEST_F(EdsCalendarStoreClientTest, EndsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd) {
+    const std::time_t today = timeOfWallInstant(edsDayStart);
+    FullCalendarEvents full(today + 86'400);
+    full.events = {{"harbour", {"Harbour walk", today + 9 * 3600}}, {"car-wash", {"Car wash", today + 15 * 3600}}};
+    const std::string id = store->addCalendar("Ended", "#2266aa");
+    store->addEvents(id, full.texts());
+    client = newStoreClient();
+    const EdsCalendarRun run(client, "Ended");
+    ASSERT_TRUE(run.waitForUpcoming({{"Harbour walk", edsAt(9)}, {"Car wash", edsAt(15)}}));
+
+    const PrivateValuesLogged named;
+    testing_support::LogCapture log;
+    const std::size_t shownBefore = run.shown.size();
+    testing_support::BusCallHold hold("GetObjectList");
+    full.events["harbour"].second = today + 2 * 86'400 - 3600;
+    store->changeEvent(id, full.text("harbour"));
+    ASSERT_TRUE(processEventsUntil([&] { return hold.held() == 1 && run.upcoming().size() == 1; }, edsStoreDeadlineMs));
+    const std::string ended = endedConnectionName(store->busAddress());
+    ASSERT_FALSE(ended.empty());
+    hold.redirect(ended);
+    const auto logged = [&](const std::string& start) {
+        const std::vector<testing_support::LogLine> lines = log.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const testing_support::LogLine& line) { return line.message.starts_with(start); });
+    };
+    const std::string endLine = "calendar store: calendar " + id + " ended (";
+    const std::string readAgainLine = "calendar store: what calendar " + id + " left out could not be read again";
+    ASSERT_TRUE(processEventsUntil([&] { return logged(endLine) || logged(readAgainLine); }, edsStoreDeadlineMs));
+    EXPECT_TRUE(logged(endLine));
+    EXPECT_FALSE(logged(readAgainLine));
+    EXPECT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
+        << startsIn(id).size() << " read";
+    EXPECT_TRUE(run.waitForUpcoming({{"Car wash", edsAt(15)}}));
+    EXPECT_FALSE(run.showedUnreadable(shownBefore));
+    EXPECT_FALSE(run.showedFewerThan(1, shownBefore));
     store->retireCalendar(id);
 }
 
