@@ -18,16 +18,18 @@ using OffsetChanges = std::vector<std::pair<std::int64_t, long>>;
 // and every `step` seconds before `end`: the first sample and each that differs from the one before. Asked of a
 // process of its own (the probe tests/core/time/probes/CLibraryZoneOffsets, NIMBREL_ZONE_OFFSETS_PROBE) whose
 // environment holds them, which this process's never does. Empty where the probe fails.
-inline OffsetChanges cLibraryOffsetChanges(const std::optional<std::string>& tz, const std::optional<std::string>& tzdir,
-                                           std::int64_t start, std::int64_t end, std::int64_t step) {
-    const ChildRun run = runChild(NIMBREL_ZONE_OFFSETS_PROBE,
-                                  {NIMBREL_ZONE_OFFSETS_PROBE, std::to_string(start), std::to_string(end),
-                                   std::to_string(step)},
-                                  environmentWith({{"TZ", tz}, {"TZDIR", tzdir}}));
+inline OffsetChanges cLibraryOffsetChanges(const std::optional<std::string>& tz,
+                                           const std::optional<std::string>& tzdir, std::int64_t start,
+                                           std::int64_t end, std::int64_t step) {
+    const ChildRun run =
+        runChild(NIMBREL_ZONE_OFFSETS_PROBE,
+                 {NIMBREL_ZONE_OFFSETS_PROBE, std::to_string(start), std::to_string(end), std::to_string(step)},
+                 environmentWith({{"TZ", tz}, {"TZDIR", tzdir}}));
     if (!run.exitedWith(0)) return {};
     OffsetChanges changes;
     std::istringstream lines(run.output);
-    for (std::pair<std::int64_t, long> change; lines >> change.first >> change.second;) changes.push_back(change);
+    for (std::pair<std::int64_t, long> change; lines >> change.first >> change.second;)
+        changes.push_back(change);
     return changes;
 }
 

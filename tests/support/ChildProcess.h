@@ -28,7 +28,8 @@ struct ChildRun {
 // This process's environment with the `changes` made in order, as "NAME=value" entries.
 inline std::vector<std::string> environmentWith(const std::vector<VariableChange>& changes) {
     std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        entries.emplace_back(*entry);
     for (const auto& [name, value] : changes) {
         std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(name + "="); });
         if (value) entries.push_back(name + "=" + *value);
@@ -40,10 +41,12 @@ inline std::vector<std::string> environmentWith(const std::vector<VariableChange
 inline ChildRun runChild(const std::string& program, std::vector<std::string> arguments,
                          std::vector<std::string> environment) {
     std::vector<char*> argumentPointers;
-    for (std::string& argument : arguments) argumentPointers.push_back(argument.data());
+    for (std::string& argument : arguments)
+        argumentPointers.push_back(argument.data());
     argumentPointers.push_back(nullptr);
     std::vector<char*> environmentPointers;
-    for (std::string& entry : environment) environmentPointers.push_back(entry.data());
+    for (std::string& entry : environment)
+        environmentPointers.push_back(entry.data());
     environmentPointers.push_back(nullptr);
     int output[2];
     if (pipe(output) != 0) return {};
@@ -53,8 +56,8 @@ inline ChildRun runChild(const std::string& program, std::vector<std::string> ar
     posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argumentPointers.data(),
-                                    environmentPointers.data());
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argumentPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     ChildRun run;

@@ -11,7 +11,8 @@ namespace nimbrel::testing_support {
 // the test files of the executable include). No thread may change the environment once a second one runs.
 struct StartEnvironment {
     StartEnvironment(std::initializer_list<std::pair<const char*, const char*>> variables) {
-        for (const auto& [name, value] : variables) setenv(name, value, 1);
+        for (const auto& [name, value] : variables)
+            setenv(name, value, 1);
     }
 };
 

@@ -30,7 +30,8 @@ long threadsRunning() {
     line[length] = '\0';
     // The command's name, in brackets, may hold spaces; the fields after it hold none.
     const char* field = std::strrchr(line, ')');
-    for (int index = 2; field != nullptr && index < 20; ++index) field = std::strchr(field + 1, ' ');
+    for (int index = 2; field != nullptr && index < 20; ++index)
+        field = std::strchr(field + 1, ' ');
     return field != nullptr ? std::strtol(field + 1, nullptr, 10) : 0;
 }
 
@@ -64,7 +65,8 @@ void check(const char* call, const char* variable, std::size_t nameLength) {
     char count[24];
     char* digit = count + sizeof count;
     *--digit = '\0';
-    for (long left = threads; left > 0; left /= 10) *--digit = static_cast<char>('0' + left % 10);
+    for (long left = threads; left > 0; left /= 10)
+        *--digit = static_cast<char>('0' + left % 10);
     say("nimbrel environment guard: ");
     say(call);
     say(" of ");
