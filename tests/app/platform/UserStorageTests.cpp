@@ -67,14 +67,20 @@ TEST_F(UserStorageTest, EachBaseFolderIsItsVariableWhenThatIsAbsoluteElseItsPlac
         std::filesystem::path (*folder)();
         const char* inHome;
     };
-    const std::string elsewhere = home.path().toStdString() + "/elsewhere";
-    for (const Case& base : {Case{"XDG_CONFIG_HOME", UserFolders::configHome, ".config"},
-                             Case{"XDG_STATE_HOME", UserFolders::stateHome, ".local/state"},
-                             Case{"XDG_CACHE_HOME", UserFolders::cacheHome, ".cache"},
-                             Case{"XDG_DATA_HOME", UserFolders::dataHome, ".local/share"}}) {
-        if (!ranInItsOwnProcess({})) {
+    const std::vector<Case> bases{Case{"XDG_CONFIG_HOME", UserFolders::configHome, ".config"},
+                                  Case{"XDG_STATE_HOME", UserFolders::stateHome, ".local/state"},
+                                  Case{"XDG_CACHE_HOME", UserFolders::cacheHome, ".cache"},
+                                  Case{"XDG_DATA_HOME", UserFolders::dataHome, ".local/share"}};
+    const auto resolvingCreatesNothing = [] {
+        EXPECT_TRUE(QDir(QString::fromStdString(root().string())).isEmpty()) << "resolving creates nothing";
+    };
+    if (!ranInItsOwnProcess({})) {
+        for (const Case& base : bases)
             EXPECT_EQ(base.folder(), root() / base.inHome) << base.variable << " unset";
-        }
+        resolvingCreatesNothing();
+    }
+    const std::string elsewhere = home.path().toStdString() + "/elsewhere";
+    for (const Case& base : bases) {
         if (!ranInItsOwnProcess({{base.variable, "relative/folder"}})) {
             EXPECT_EQ(base.folder(), root() / base.inHome) << base.variable << " relative";
         }
@@ -84,7 +90,7 @@ TEST_F(UserStorageTest, EachBaseFolderIsItsVariableWhenThatIsAbsoluteElseItsPlac
     }
     if (ranInItsOwnProcess({{"XDG_CONFIG_HOME", elsewhere}})) return;
     EXPECT_EQ(UserFolders::autostart(), root() / "elsewhere" / "autostart");
-    EXPECT_TRUE(QDir(QString::fromStdString(root().string())).isEmpty()) << "resolving creates nothing";
+    resolvingCreatesNothing();
 }
 
 TEST_F(UserStorageTest, TheRuntimeFolderIsNothingWhereNeitherTheXdgOneNorQtsFallbackIsUsable) {
