@@ -51,6 +51,7 @@ void nameBeforeTheSessionBusAnswers() {
             QStringLiteral("the session bus has not answered and the display names no accessibility bus: "
                            "this run has no accessibility"));
     }
+    // Kept for the process's life: a getenv may hand its bytes out at any moment until the name goes.
     static const QByteArray named = address.value_or(QByteArray(nowhere));
     name(named.constData());
     QTimer::singleShot(0, QCoreApplication::instance(), [name] { name(nullptr); });

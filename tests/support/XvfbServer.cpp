@@ -42,9 +42,9 @@ struct OwnXvfb {
 const OwnXvfb& ownXvfb() {
     static const OwnXvfb xvfb = [] {
         OwnXvfb started;
+        // The handing process's environment names Qt's platform and the session bus already.
         if (const char* handed = std::getenv(handedDisplayVariable)) {
             started.display = handed;
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
             return started;
         }
         started.server = spawnXvfb(true, started.failure);
