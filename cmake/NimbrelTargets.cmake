@@ -142,19 +142,31 @@ set(NIMBREL_SLOW_TEST_TIMEOUT 1200)
 set(NIMBREL_EXECUTABLE_TIMEOUT 1800)
 set(NIMBREL_SLOW_EXECUTABLE_TIMEOUT 3600)
 
+# Every test process runs with the environment guard preloaded (tests/environment/guard), and so does whatever it
+# starts: a process of this build that changes its environment while a second thread of its own runs ends
+# there, naming the variable. LD_PRELOAD is added to, not replaced, and under AddressSanitizer its runtime is told
+# to allow a library preloaded before it. The guard module is built without the sanitizers, as the services the
+# tests start (which it leaves alone) are.
+set(NIMBREL_GUARDED_ENVIRONMENT "LD_PRELOAD=path_list_append:$<TARGET_FILE:environment_change_guard>")
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  list(APPEND NIMBREL_GUARDED_ENVIRONMENT "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
+endif()
+
+# nimbrel_guarded_tests(<tests>...)
+# Runs the tests (of the add_test(NAME) form) with the environment guard.
+function(nimbrel_guarded_tests)
+  set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT_MODIFICATION "${NIMBREL_GUARDED_ENVIRONMENT}")
+endfunction()
+
 # nimbrel_discovered_tests_environment(<name> <VAR=value>...)
-# Gives every test that gtest_discover_tests found in the executable <name> the environment. Passed
-# among its PROPERTIES, a list of several variables would lose all but the first: the discovery hands
-# its properties through several list expansions, and the others become property names. A script that
-# CTest reads after the discovered tests sets them instead, the list whole in one bracket argument.
+# Gives every test that gtest_discover_tests found in the executable <name> the environment, and the environment
+# guard. Passed among its PROPERTIES, a list of several variables would lose all but the first: the discovery
+# hands its properties through several list expansions, and the others become property names. A script that
+# CTest reads after the discovered tests sets them instead, each list whole in one bracket argument.
 function(nimbrel_discovered_tests_environment name)
-  if(NOT ARGN)
-    return()
-  endif()
-  set(environment "${ARGN}")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
-  file(CONFIGURE OUTPUT "${script}" @ONLY CONTENT
-    "if(@name@_TESTS)\n  set_tests_properties(\${@name@_TESTS} PROPERTIES ENVIRONMENT [==[@environment@]==])\nendif()\n")
+  file(GENERATE OUTPUT "${script}" CONTENT
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${ARGN}]==]\n    ENVIRONMENT_MODIFICATION [==[${NIMBREL_GUARDED_ENVIRONMENT}]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
@@ -219,6 +231,7 @@ function(nimbrel_folder_tests name folder)
       list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
     endif()
     add_test(NAME ${test} COMMAND ${name})
-    set_tests_properties(${test} PROPERTIES ${whole_properties} ENVIRONMENT "${environment}")
+    set_tests_properties(${test} PROPERTIES ${whole_properties} ENVIRONMENT "${environment}"
+      ENVIRONMENT_MODIFICATION "${NIMBREL_GUARDED_ENVIRONMENT}")
   endforeach()
 endfunction()

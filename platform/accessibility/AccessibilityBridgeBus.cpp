@@ -1,5 +1,7 @@
 #include "platform/accessibility/AccessibilityBridgeBus.h"
 
+#include <dlfcn.h>
+
 #include <optional>
 
 #include <QByteArray>
@@ -7,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/AppLogger.h"
+#include "platform/accessibility/LauncherAccessibilityBus.h"
 #include "platform/x11/QtX11Connection.h"
 #include "platform/x11/X11Requests.h"
 
@@ -39,14 +42,19 @@ std::optional<QByteArray> displaysAccessibilityBus(const QtX11Connection& x11) {
 void nameBeforeTheSessionBusAnswers() {
     const std::optional<QtX11Connection> x11 = qtX11Connection();
     if (!x11 || qEnvironmentVariableIsSet(variable)) return;
+    const auto name = reinterpret_cast<LauncherAccessibilityBus::Function>(
+        dlsym(RTLD_DEFAULT, LauncherAccessibilityBus::functionName));
+    if (name == nullptr) return;
     const std::optional<QByteArray> address = displaysAccessibilityBus(*x11);
     if (!address) {
         AppLogger::app().notice(
             QStringLiteral("the session bus has not answered and the display names no accessibility bus: "
                            "this run has no accessibility"));
     }
-    qputenv(variable, address.value_or(QByteArray(nowhere)));
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { qunsetenv(variable); });
+    // Kept for the process's life: a getenv may hand its bytes out at any moment until the name goes.
+    static const QByteArray named = address.value_or(QByteArray(nowhere));
+    name(named.constData());
+    QTimer::singleShot(0, QCoreApplication::instance(), [name] { name(nullptr); });
 }
 
 }  // namespace nimbrel::AccessibilityBridgeBus

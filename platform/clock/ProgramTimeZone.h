@@ -12,8 +12,9 @@ namespace nimbrel {
 // The one zone the program names days and hours in, the zone of the C library's local time, in the form each of
 // its readers takes (`ProgramTimeZoneReader`, over the system's zone files: the zone `TZ` names, by name (in
 // `TZDIR` when set) or by the path of its file, else the system's, /etc/localtime; else the rule `TZ` writes;
-// else UTC). Resolved anew at each call, so that a change of the system's zone counts from the next call on.
-// Call them on the main thread.
+// else UTC). `TZ` and `TZDIR` are read from the environment at the first call, once the program's start has
+// settled them (`TimeZoneVariable::settle`); the zone is resolved anew at each call, so that a change of the
+// system's zone counts from the next call on. Call them on the main thread.
 
 // The zone as ICU counts days and hours in it.
 std::unique_ptr<icu::TimeZone> programTimeZone();

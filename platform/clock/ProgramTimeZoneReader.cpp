@@ -1,6 +1,5 @@
 #include "platform/clock/ProgramTimeZoneReader.h"
 
-#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -45,7 +44,8 @@ QTimeZone qtZoneOf(std::initializer_list<std::string> identifiers) {
 
 }  // namespace
 
-ProgramTimeZoneReader::ProgramTimeZoneReader(TimeZoneNameResolver resolver) : resolver_(std::move(resolver)) {}
+ProgramTimeZoneReader::ProgramTimeZoneReader(TimeZoneVariables variables, TimeZoneNameResolver resolver)
+    : variables_(std::move(variables)), resolver_(std::move(resolver)) {}
 
 ProgramTimeZoneReader::~ProgramTimeZoneReader() = default;
 
@@ -84,8 +84,8 @@ std::unique_ptr<ProgramTimeZoneReader::Forms> ProgramTimeZoneReader::formsOf(con
 }
 
 const ProgramTimeZoneReader::Forms& ProgramTimeZoneReader::current() {
-    const char* tz = std::getenv("TZ");
-    const TimeZoneNameResolver::Resolution resolution = resolver_.resolve(tz, std::getenv("TZDIR"));
+    const char* tz = variables_.tzValue();
+    const TimeZoneNameResolver::Resolution resolution = resolver_.resolve(tz, variables_.tzdirValue());
     const Source source = sourceOf(tz, resolution);
     if (!forms_ || forms_->key != source.key) forms_ = formsOf(source);
     report(tz, resolution, source);
@@ -139,7 +139,7 @@ std::string ProgramTimeZoneReader::storeZone() {
 }
 
 std::filesystem::path ProgramTimeZoneReader::file() const {
-    return resolver_.fileOf(std::getenv("TZ"), std::getenv("TZDIR"));
+    return resolver_.fileOf(variables_.tzValue(), variables_.tzdirValue());
 }
 
 }  // namespace nimbrel

@@ -10,20 +10,22 @@
 
 #include "core/time/ZoneTimeline.h"
 #include "platform/clock/TimeZoneNameResolver.h"
+#include "platform/clock/TimeZoneVariables.h"
 
 namespace nimbrel {
 
-// The zone of the C library's local time, in the forms that ICU, Qt and the calendar store take, all counting
-// as the C library does. The zone is that of the file `TZ` (and `TZDIR`) or their absence name
-// (`TimeZoneNameResolver`), read from its transitions and its rule; else, for a `TZ` that names no zone file,
-// the rule `TZ` writes ("CET-1CEST,M3.5.0,M10.5.0/3"); else UTC. Its name is the file's in the zone folder,
-// where one is found; a zone without one is known to Qt by its rule and to the calendar store by its
-// definition. Read anew at each call, so that a change of the system's zone counts from the next call on;
-// what is made of a zone is kept while the zone stays. How a zone without a name was followed is logged once
-// while it is followed so. One thread at a time.
+// The zone of the C library's local time under the values of `TZ` and `TZDIR` it is made with, in the forms that
+// ICU, Qt and the calendar store take, all counting as the C library does. The zone is that of the file `TZ` (and
+// `TZDIR`) or their absence name (`TimeZoneNameResolver`), read from its transitions and its rule; else, for a
+// `TZ` that names no zone file, the rule `TZ` writes ("CET-1CEST,M3.5.0,M10.5.0/3"); else UTC. Its name is the
+// file's in the zone folder, where one is found; a zone without one is known to Qt by its rule and to the
+// calendar store by its definition. The file is read anew at each call, so that a change of the system's zone
+// counts from the next call on; what is made of a zone is kept while the zone stays. How a zone without a name
+// was followed is logged once while it is followed so. One thread at a time.
 class ProgramTimeZoneReader {
 public:
-    explicit ProgramTimeZoneReader(TimeZoneNameResolver resolver = TimeZoneNameResolver());
+    explicit ProgramTimeZoneReader(TimeZoneVariables variables = TimeZoneVariables::ofThisProcess(),
+                                   TimeZoneNameResolver resolver = TimeZoneNameResolver());
     ~ProgramTimeZoneReader();
     ProgramTimeZoneReader(const ProgramTimeZoneReader&) = delete;
     ProgramTimeZoneReader& operator=(const ProgramTimeZoneReader&) = delete;
@@ -59,6 +61,7 @@ private:
     const Forms& current();
     void report(const char* tz, const TimeZoneNameResolver::Resolution& resolution, const Source& source);
 
+    TimeZoneVariables variables_;
     TimeZoneNameResolver resolver_;
     std::unique_ptr<Forms> forms_;
     std::string reported_;

@@ -35,10 +35,13 @@ inline QProcessEnvironment programEnvironmentIn(const std::filesystem::path& fol
     return environment;
 }
 
-// Preloads `library` into the program run with `environment`. Under AddressSanitizer the preloaded library
-// comes before the sanitizer's runtime, which the runtime is told to allow.
+// Preloads `library` into the program run with `environment`, after those preloaded already (the test run's
+// environment guard). Under AddressSanitizer the preloaded library comes before the sanitizer's runtime, which
+// the runtime is told to allow.
 inline void preload(QProcessEnvironment& environment, const QString& library) {
-    environment.insert(QStringLiteral("LD_PRELOAD"), library);
+    const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"),
+                       preloaded.isEmpty() ? library : preloaded + QLatin1Char(':') + library);
     if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
         environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
                                                                QStringLiteral(":verify_asan_link_order=0"));

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QCoreApplication>
 
 #include "platform/cues/MultimediaModule.h"
 #include "platform/network/NetworkModule.h"
 #include "platform/x11/X11ScreenColormaps.h"
+#include "tests/support/XvfbServer.h"
 
 namespace nimbrel::testing_support {
 namespace {
@@ -23,9 +26,12 @@ public:
 
 QApplication& qtApplication() {
     if (QApplication::instance() == nullptr) {
-        static int argc = 1;
         static char name[] = "tests";
-        static char* argv[] = {name, nullptr};
+        static char displayOption[] = "-display";
+        // On the display handed to a test's own process, whatever DISPLAY names (XvfbServer.h).
+        static char* handed = std::getenv(handedDisplayVariable);
+        static char* argv[] = {name, handed ? displayOption : nullptr, handed, nullptr};
+        static int argc = handed ? 3 : 1;
         new QApplication(argc, argv);
         // As the program does.
         X11ScreenColormaps::install();

@@ -1,27 +1,18 @@
 #include "tests/support/TestDesktop.h"
 
+#include <cstdlib>
 #include <fstream>
 
-#include <QtGlobal>
-
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
 
-EnvironmentOverride::EnvironmentOverride(const char* name, const std::filesystem::path& value)
-    : name_(name), previous_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, QByteArray::fromStdString(value.string()));
-}
-
-EnvironmentOverride::~EnvironmentOverride() {
-    if (wasSet_) {
-        qputenv(name_, previous_);
-    } else {
-        qunsetenv(name_);
-    }
-}
-
 TestDesktop::TestDesktop() {
+    setenv("XDG_DATA_HOME", data_.c_str(), 1);
+    setenv("XDG_DATA_DIRS", data_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", config_.c_str(), 1);
     std::filesystem::create_directories(data_ / "applications");
     std::filesystem::create_directories(config_);
     std::filesystem::create_directories(launches());
@@ -47,6 +38,8 @@ void TestDesktop::clearLaunches() const {
 }
 
 void ProcessDesktop::SetUp() {
+    // A test run in a process of its own has the environment it asked for.
+    if (inATestsOwnProcess()) return;
     desktop_.emplace();
     install_(*desktop_);
 }

@@ -7,30 +7,15 @@
 #include <optional>
 #include <string>
 
-#include <QByteArray>
-
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel::testing_support {
 
-// Points one environment variable elsewhere for the life of the value, then restores it.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const std::filesystem::path& value);
-    ~EnvironmentOverride();
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    const char* name_;
-    QByteArray previous_;
-    bool wasSet_;
-};
-
 // A desktop of the test's own: the XDG data and config folders that stand in for the user's and the
-// system's, where the test installs application entries and MIME associations. GIO keeps the folders it
-// read first, so a process makes its desktop before GIO first reads them and keeps it. Each entry's
-// launch creates its file in `launches()`.
+// system's, where the test installs application entries and MIME associations. The process's XDG variables
+// name them from the desktop's making to the process's end: GIO keeps the folders it read first, so a process
+// makes its desktop before GIO first reads them (and before its first thread: the environment is not changed
+// once a second thread runs) and keeps it. Each entry's launch creates its file in `launches()`.
 class TestDesktop {
 public:
     TestDesktop();
@@ -49,13 +34,11 @@ private:
     const ScratchFolder folder_;
     const std::filesystem::path data_ = folder_ / "data";
     const std::filesystem::path config_ = folder_ / "config";
-    const EnvironmentOverride dataHome_{"XDG_DATA_HOME", data_};
-    const EnvironmentOverride dataDirs_{"XDG_DATA_DIRS", data_};
-    const EnvironmentOverride configHome_{"XDG_CONFIG_HOME", config_};
-    const EnvironmentOverride configDirs_{"XDG_CONFIG_DIRS", config_};
 };
 
-// The one desktop of a test process, made by a global test environment before the process's first test:
+// The one desktop of a test process, made by a global test environment before the process's first test (and
+// its first thread), and kept to the process's end (none in a process that runs one test in an environment of
+// its own, `ranInItsOwnProcess`):
 // GIO keeps the data folders it read first, and any test (one reading GIO's settings, say) may be the first to
 // read them. `install` puts in the entries the process's tests use.
 class ProcessDesktop final : public ::testing::Environment {
@@ -63,7 +46,6 @@ public:
     explicit ProcessDesktop(std::function<void(const TestDesktop&)> install) : install_(std::move(install)) {}
 
     void SetUp() override;
-    void TearDown() override { desktop_.reset(); }
     const TestDesktop* operator->() const { return &*desktop_; }
 
 private:

@@ -42,6 +42,11 @@ struct OwnXvfb {
 const OwnXvfb& ownXvfb() {
     static const OwnXvfb xvfb = [] {
         OwnXvfb started;
+        // The handing process's environment names Qt's platform and the session bus already.
+        if (const char* handed = std::getenv(handedDisplayVariable)) {
+            started.display = handed;
+            return started;
+        }
         started.server = spawnXvfb(true, started.failure);
         if (!started.server) {
             return started;
@@ -59,7 +64,7 @@ const OwnXvfb& ownXvfb() {
 
 const std::string* ownXvfbDisplay(std::string& failure) {
     const OwnXvfb& xvfb = ownXvfb();
-    if (!xvfb.server) {
+    if (xvfb.display.empty()) {
         failure = xvfb.failure;
         return nullptr;
     }

@@ -16,7 +16,11 @@ namespace nimbrel::testing_support {
 // for everything that connects afterwards, and the session bus is named as one that does not exist (Qt
 // on xcb asks for one; libdbus would otherwise try to start one for this display; tests take their buses
 // explicitly). The display's name, such as ":5", or null (and `failure` says why) when Xvfb cannot start.
+// A test run in a process of its own (`ranInItsOwnProcess`) may be handed its first process's server in
+// `handedDisplayVariable`: that process then takes the display named there as its own and starts none, Qt
+// connects to it whatever DISPLAY names, and DISPLAY is left as the process started with it.
 const std::string* ownXvfbDisplay(std::string& failure);
+inline constexpr const char* handedDisplayVariable = "NIMBREL_TEST_HANDED_DISPLAY";
 
 // The test program's application on its own Xvfb server, Qt's xcb platform: made on first use, before
 // any other use of qtApplication() in the program; null (and `failure` says why) when Xvfb cannot start.

@@ -13,9 +13,9 @@
 #include "app/design/SymbolCatalogue.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -190,11 +190,11 @@ TEST_F(CalendarLabelTest, StartTimeInTheLocaleThenTheTitle) {
 }
 
 // The time is the program's zone's, where Qt's own reading of `TZ` finds none: a zone named in the folder
-// `TZDIR` names (Tokyo's, there as "Home").
+// `TZDIR` names (Tokyo's, there as "Home"), in a process whose environment names it from the start.
 TEST_F(CalendarLabelTest, StartTimeInTheProgramsZone) {
     const testing_support::ScratchFolder folder;
     std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Tokyo", folder / "Home");
-    const testing_support::TimeZoneOverride home("Home", folder.path().c_str());
+    if (testing_support::ranInItsOwnProcess({{"TZ", "Home"}, {"TZDIR", folder.path().string()}})) return;
     // 2030-07-15 05:05:30 UTC, 14:05:30 in Tokyo.
     const HUDEvent event =
         EventBuilder{.kind = HUDKind::calendar,

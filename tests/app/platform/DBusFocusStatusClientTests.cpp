@@ -120,7 +120,6 @@ TEST_F(DBusFocusStatusClientTest, AServerWithoutThePropertyGivesNoValue) {
 // server's property when it has one; each move between them is another origin of the value. On another
 // desktop the setting is not its word: without the server's property there is no value.
 TEST_F(DBusFocusStatusClientTest, TheDesktopSettingServesOnGnomeWhereTheServerHasNoProperty) {
-    testing_support::useSettingsInMemory();
     GSettings* const banners = g_settings_new("org.gnome.desktop.notifications");
     g_settings_set_boolean(banners, "show-banners", FALSE);
     serve();

@@ -58,7 +58,6 @@ class DesktopSystemAppearanceTest : public ::testing::Test {
 protected:
     DesktopSystemAppearanceTest() {
         testing_support::qtApplication();
-        testing_support::useSettingsInMemory();
         qDBusRegisterMetaType<PortalGroups>();
         portal.moveToThread(&portalThread);
         portalThread.start();

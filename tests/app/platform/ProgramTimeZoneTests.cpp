@@ -1,12 +1,12 @@
 // The zone the program names days and hours in, for each way `TZ` (and `TZDIR`) or the local zone file can name
-// one, against the C library's local time under the same `TZ` (the reference the program's zone stands in for),
-// in winter and in summer: ICU's zone, Qt's, and ICU's zone for Qt's, which the labels are written in; and the
-// form the calendar store takes. Also the name of the zone the local zone file stands for.
+// one, against the C library's local time under the same `TZ` (the reference the program's zone stands in for,
+// asked of a process run with it), in winter and in summer: ICU's zone, Qt's, and ICU's zone for Qt's, which the labels
+// are written in; and the form the calendar store takes. Also the name of the zone the local zone file stands for.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <ctime>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,29 +16,22 @@
 
 #include "platform/clock/ProgramTimeZoneReader.h"
 #include "platform/clock/TimeZoneNameResolver.h"
+#include "tests/support/CLibraryZone.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::ScratchFolder;
-using testing_support::TimeZoneOverride;
 
 const std::filesystem::path zoneFolder = TimeZoneNameResolver::zoneFolder;
 // 2030-01-15 and 2030-07-15 at noon UTC.
-constexpr std::time_t winter = 1'894'708'800;
-constexpr std::time_t summer = 1'910'347'200;
+constexpr std::int64_t winter = 1'894'708'800;
+constexpr std::int64_t summer = 1'910'347'200;
 
-long cLibraryOffsetAt(std::time_t instant) {
-    std::tm local{};
-    localtime_r(&instant, &local);
-    return local.tm_gmtoff;
-}
-
-long icuOffsetAt(const icu::TimeZone& zone, std::time_t instant) {
+long icuOffsetAt(const icu::TimeZone& zone, std::int64_t instant) {
     int32_t raw = 0;
     int32_t saving = 0;
     UErrorCode status = U_ZERO_ERROR;
@@ -104,18 +97,13 @@ protected:
 TEST_P(NamedZoneTest, CountsDaysAndHoursAsTheCLibraryDoes) {
     const ZoneCase& row = GetParam();
     const std::string tzdir = withFolder(row.tzdir);
-    const char* folderOfTZ = tzdir.empty() ? nullptr : tzdir.c_str();
+    const std::optional<std::string> folderOfTZ = tzdir.empty() ? std::nullopt : std::optional(tzdir);
     const std::optional<std::string> tz = row.tz ? std::optional(withFolder(*row.tz)) : std::nullopt;
     // The C library reads the local zone file of the case where `TZ` names it.
-    const std::string referenceTZ = tz.value_or(":" + (*folder / "localtime").string());
-    long reference[2] = {};
-    {
-        const TimeZoneOverride named(referenceTZ.c_str(), folderOfTZ);
-        reference[0] = cLibraryOffsetAt(winter);
-        reference[1] = cLibraryOffsetAt(summer);
-    }
-    const TimeZoneOverride named(tz ? tz->c_str() : nullptr, folderOfTZ);
-    ProgramTimeZoneReader reader(TimeZoneNameResolver(*folder / "localtime", withFolder(row.folder)));
+    const testing_support::OffsetChanges reference = testing_support::cLibraryOffsetChanges(
+        tz.value_or(":" + (*folder / "localtime").string()), folderOfTZ, winter, summer + 1, summer - winter);
+    ProgramTimeZoneReader reader({.tz = tz, .tzdir = folderOfTZ},
+                                 TimeZoneNameResolver(*folder / "localtime", withFolder(row.folder)));
     const QTimeZone qtZone = reader.qtZone();
     if (!row.zone.empty()) {
         EXPECT_EQ(qtZone.id().toStdString(), row.zone);
@@ -127,12 +115,13 @@ TEST_P(NamedZoneTest, CountsDaysAndHoursAsTheCLibraryDoes) {
     }
     const std::unique_ptr<icu::TimeZone> icuZone = reader.icuZone();
     const std::unique_ptr<icu::TimeZone> labelZone = reader.icuZoneOf(qtZone);
-    for (const int season : {0, 1}) {
-        const std::time_t instant = season == 0 ? winter : summer;
-        SCOPED_TRACE(season == 0 ? "winter" : "summer");
-        EXPECT_EQ(icuOffsetAt(*icuZone, instant), reference[season]);
-        EXPECT_EQ(qtZone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant)), reference[season]);
-        EXPECT_EQ(icuOffsetAt(*labelZone, instant), reference[season]);
+    for (const std::int64_t instant : {winter, summer}) {
+        SCOPED_TRACE(instant == winter ? "winter" : "summer");
+        const std::optional<long> offset = testing_support::offsetAt(reference, instant);
+        ASSERT_TRUE(offset) << "the C library's offset could not be read";
+        EXPECT_EQ(icuOffsetAt(*icuZone, instant), *offset);
+        EXPECT_EQ(qtZone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant)), *offset);
+        EXPECT_EQ(icuOffsetAt(*labelZone, instant), *offset);
     }
 }
 
@@ -170,22 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramTimeZoneTest, AZoneWithoutANameIsLoggedOnceWithWhereItIsTakenFrom) {
     const ScratchFolder folder;
     std::filesystem::copy_file(zoneFolder / "Europe/Berlin", folder / "Berlin");
-    ProgramTimeZoneReader reader(TimeZoneNameResolver(TimeZoneNameResolver::localZoneFile, folder / "absent"));
+    const TimeZoneNameResolver resolver(TimeZoneNameResolver::localZoneFile, folder / "absent");
     const testing_support::LogCapture log;
     const auto logged = [&](std::size_t line, const std::string& words) {
         ASSERT_GT(log.lines().size(), line);
         EXPECT_NE(log.lines()[line].message.find(words), std::string::npos) << log.lines()[line].message;
     };
-    {
-        const TimeZoneOverride rule("EST5EDT,M3.2.0,M11.1.0");
-        reader.icuZone();
-        reader.qtZone();
-        ASSERT_EQ(log.lines().size(), 1U);
-        logged(0, ": no zone file reads there; days are counted by the zone rule TZ writes, EST5EDT,M3.2.0,M11.1.0");
-    }
-    const TimeZoneOverride file((":" + (folder / "Berlin").string()).c_str());
-    reader.icuZone();
-    reader.qtZone();
+    ProgramTimeZoneReader rule({.tz = "EST5EDT,M3.2.0,M11.1.0", .tzdir = std::nullopt}, resolver);
+    rule.icuZone();
+    rule.qtZone();
+    ASSERT_EQ(log.lines().size(), 1U);
+    logged(0, ": no zone file reads there; days are counted by the zone rule TZ writes, EST5EDT,M3.2.0,M11.1.0");
+    ProgramTimeZoneReader file({.tz = ":" + (folder / "Berlin").string(), .tzdir = std::nullopt}, resolver);
+    file.icuZone();
+    file.qtZone();
     ASSERT_EQ(log.lines().size(), 2U);
     logged(1,
            "is no zone file of the time-zone database; days are counted by its own changes, and dates are "

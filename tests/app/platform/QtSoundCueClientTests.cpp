@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,10 +17,14 @@
 #include "platform/cues/MultimediaModule.h"
 #include "platform/cues/QtSoundCueClient.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
+
+// Where the sound server is looked for: where none is.
+const std::vector<testing_support::VariableChange> noServer{{"PULSE_SERVER", "unix:/nonexistent/nimbrel-test/native"}};
 
 TEST(QtSoundCues, EveryCueIsACompiledInWaveFile) {
     for (const std::string_view cue : SoundCueClient::cueNames) {
@@ -31,9 +36,9 @@ TEST(QtSoundCues, EveryCueIsACompiledInWaveFile) {
     }
 }
 
-// Each test runs in a process of its own, so the sound server is looked for only at this address.
+// The sound server is looked for only where none is (`noServer`), in a process of the test's own.
 TEST(QtSoundCueClientWithoutDevice, PlaysSilentlyReportsItOnceAndRefusesUnknownCues) {
-    qputenv("PULSE_SERVER", "unix:/nonexistent/nimbrel-test/native");
+    if (testing_support::ranInItsOwnProcess(noServer)) return;
     testing_support::qtApplication();
     testing_support::LogCapture log;
     QtSoundCueClient client;
@@ -61,7 +66,7 @@ TEST(QtSoundCueClientWithoutModule, PlaysSilentlyAndSaysWhy) {
 }
 
 TEST(MultimediaModuleTest, OpensTheBuiltModuleByPathOrSaysWhyNot) {
-    qputenv("PULSE_SERVER", "unix:/nonexistent/nimbrel-test/native");
+    if (testing_support::ranInItsOwnProcess(noServer)) return;
     testing_support::qtApplication();
     std::string error;
     MultimediaPlayers* const players = MultimediaModule::open(NIMBREL_MULTIMEDIA_MODULE, error);
@@ -79,10 +84,10 @@ TEST(MultimediaModuleTest, OpensTheBuiltModuleByPathOrSaysWhyNot) {
 // In a process of its own, where Qt Multimedia looks for the sound server for the first time and finds none:
 // what it says of that stays off standard error, and what else it says arrives as the program's own line.
 TEST(MultimediaModuleDeathTest, ItsMessagesReachStandardErrorOnlyAsTheProgramsLines) {
+    if (testing_support::ranInItsOwnProcess(noServer)) return;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            qputenv("PULSE_SERVER", "unix:/nonexistent/nimbrel-test/native");
             testing_support::qtApplication();
             std::string error;
             MultimediaPlayers* const players = MultimediaModule::open(NIMBREL_MULTIMEDIA_MODULE, error);

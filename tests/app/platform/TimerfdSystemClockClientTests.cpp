@@ -3,6 +3,8 @@
 // and a desktop run keeps this client rather than the simulated system's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,9 +19,9 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/DescriptorExhaustion.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -52,14 +54,16 @@ TEST(SystemClockClientChooserTest, ADesktopRunWithoutADescriptorToSpareStillTake
     EXPECT_EQ(clients.implementations(), (Named{{"clock changes", "nimbrel::TimerfdSystemClockClient"}}));
 }
 
-// With `TZ` naming a zone file of its own, a new zone in that file is a new zone of the program's.
+// With `TZ` naming a zone file of its own (in a process whose environment names it from the start), a new zone
+// in that file is a new zone of the program's.
 TEST(SystemClockClientChooserTest, ADesktopRunWatchesTheZoneFileTZNames) {
-    testing_support::qtApplication();
     const testing_support::ScratchFolder folder;
-    const std::filesystem::path zone = folder / "zone";
+    if (testing_support::ranInItsOwnProcess({{"TZ", ":" + (folder / "zone").string()}})) return;
+    // The file in the folder of the test's own run.
+    const std::filesystem::path zone = std::string(std::getenv("TZ")).substr(1);
     const std::filesystem::path systemZones = TimeZoneNameResolver::zoneFolder;
     std::filesystem::copy_file(systemZones / "Europe/Berlin", zone);
-    const testing_support::TimeZoneOverride named((":" + zone.string()).c_str());
+    testing_support::qtApplication();
     SimulatedSystem system;
     ClientSet clients(ClientContext{.system = system, .mainExecutor = std::make_shared<ManualExecutor>()});
     const std::shared_ptr<SystemClockClient> client = clients.obtain<SystemClockClient>();

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
-#include <string_view>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -35,32 +38,27 @@ namespace {
 
 using testing_support::qtApplication;
 
-// A fresh home folder for one test, with no XDG base folder set.
+// A fresh home folder for one test, with no XDG base folder set, in a process of its own for each setting of
+// the variables the test reads (`ranInItsOwnProcess`).
 class UserStorageTest : public testing::Test {
 protected:
-    static constexpr std::array<const char*, 5> variables{"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
-                                                          "XDG_DATA_HOME"};
-    void SetUp() override {
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+
+    // Runs the test in a process of its own whose home is `home` and whose variables are `changes`, the XDG base
+    // folders unset but for those; true where the caller is to skip what follows.
+    bool ranInItsOwnProcess(const std::vector<testing_support::VariableChange>& changes) const {
+        std::vector<testing_support::VariableChange> all{{"HOME", home.path().toStdString()}};
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            all.emplace_back(variable, std::nullopt);
+        all.insert(all.end(), changes.begin(), changes.end());
+        if (testing_support::ranInItsOwnProcess(all)) return true;
         qtApplication();
-        ASSERT_TRUE(home.isValid());
-        for (const char* variable : variables)
-            saved.push_back(qgetenv(variable));
-        qputenv("HOME", home.path().toUtf8());
-        for (const char* variable : variables)
-            if (std::string_view(variable) != "HOME") qunsetenv(variable);
+        return false;
     }
-    void TearDown() override {
-        for (std::size_t index = 0; index < variables.size(); ++index) {
-            if (saved[index].isNull()) {
-                qunsetenv(variables[index]);
-            } else {
-                qputenv(variables[index], saved[index]);
-            }
-        }
-    }
+    // The home folder of the process the test runs in.
+    static std::filesystem::path root() { return std::getenv("HOME"); }
 
     QTemporaryDir home;
-    std::vector<QByteArray> saved;
 };
 
 TEST_F(UserStorageTest, EachBaseFolderIsItsVariableWhenThatIsAbsoluteElseItsPlaceInTheHome) {
@@ -69,45 +67,47 @@ TEST_F(UserStorageTest, EachBaseFolderIsItsVariableWhenThatIsAbsoluteElseItsPlac
         std::filesystem::path (*folder)();
         const char* inHome;
     };
-    const std::filesystem::path root = home.path().toStdString();
-    for (const Case& base : {Case{"XDG_CONFIG_HOME", UserFolders::configHome, ".config"},
-                             Case{"XDG_STATE_HOME", UserFolders::stateHome, ".local/state"},
-                             Case{"XDG_CACHE_HOME", UserFolders::cacheHome, ".cache"},
-                             Case{"XDG_DATA_HOME", UserFolders::dataHome, ".local/share"}}) {
-        EXPECT_EQ(base.folder(), root / base.inHome) << base.variable << " unset";
-        qputenv(base.variable, "relative/folder");
-        EXPECT_EQ(base.folder(), root / base.inHome) << base.variable << " relative";
-        qputenv(base.variable, (home.path() + "/elsewhere").toUtf8());
-        EXPECT_EQ(base.folder(), root / "elsewhere") << base.variable;
-        qunsetenv(base.variable);
+    const std::vector<Case> bases{Case{"XDG_CONFIG_HOME", UserFolders::configHome, ".config"},
+                                  Case{"XDG_STATE_HOME", UserFolders::stateHome, ".local/state"},
+                                  Case{"XDG_CACHE_HOME", UserFolders::cacheHome, ".cache"},
+                                  Case{"XDG_DATA_HOME", UserFolders::dataHome, ".local/share"}};
+    const auto resolvingCreatesNothing = [] {
+        EXPECT_TRUE(QDir(QString::fromStdString(root().string())).isEmpty()) << "resolving creates nothing";
+    };
+    if (!ranInItsOwnProcess({})) {
+        for (const Case& base : bases)
+            EXPECT_EQ(base.folder(), root() / base.inHome) << base.variable << " unset";
+        resolvingCreatesNothing();
     }
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/elsewhere").toUtf8());
-    EXPECT_EQ(UserFolders::autostart(), root / "elsewhere" / "autostart");
-    EXPECT_TRUE(home.isValid() && QDir(home.path()).isEmpty()) << "resolving creates nothing";
+    const std::string elsewhere = home.path().toStdString() + "/elsewhere";
+    for (const Case& base : bases) {
+        if (!ranInItsOwnProcess({{base.variable, "relative/folder"}})) {
+            EXPECT_EQ(base.folder(), root() / base.inHome) << base.variable << " relative";
+        }
+        if (!ranInItsOwnProcess({{base.variable, elsewhere}})) {
+            EXPECT_EQ(base.folder(), root() / "elsewhere") << base.variable;
+        }
+    }
+    if (ranInItsOwnProcess({{"XDG_CONFIG_HOME", elsewhere}})) return;
+    EXPECT_EQ(UserFolders::autostart(), root() / "elsewhere" / "autostart");
+    resolvingCreatesNothing();
 }
 
 TEST_F(UserStorageTest, TheRuntimeFolderIsNothingWhereNeitherTheXdgOneNorQtsFallbackIsUsable) {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray temporary = qgetenv("TMPDIR");
-    ASSERT_TRUE(QDir().mkpath(home.path() + "/runtime"));
-    ASSERT_TRUE(
-        QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
-    EXPECT_EQ(UserFolders::runtime(), std::filesystem::path((home.path() + "/runtime").toStdString()));
+    const std::string runtime = home.path().toStdString() + "/runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    if (!ranInItsOwnProcess({{"XDG_RUNTIME_DIR", runtime}})) {
+        EXPECT_EQ(UserFolders::runtime(), std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")));
+    }
 
     // Qt's fallback, "runtime-<user>" in the temporary folder, is taken by a file.
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", home.path().toUtf8());
     const passwd* const user = ::getpwuid(::getuid());
     ASSERT_NE(user, nullptr);
     testing_support::writeFile(
         std::filesystem::path(home.path().toStdString()) / (std::string("runtime-") + user->pw_name), "taken");
+    if (ranInItsOwnProcess({{"XDG_RUNTIME_DIR", std::nullopt}, {"TMPDIR", home.path().toStdString()}})) return;
     EXPECT_EQ(UserFolders::runtime(), std::nullopt);
-
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    qputenv("TMPDIR", temporary);
-    if (runtime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
-    if (temporary.isNull()) qunsetenv("TMPDIR");
 }
 
 TEST(StateStoreFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) {
@@ -239,30 +239,12 @@ TEST(StateStoreFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnyStore) {
     EXPECT_EQ(files->writes, 3) << "every change written, in order";
 }
 
-// Points the temporary folder at a place where nothing can be made, for the life of the object.
-class UnusableTemporaryFolder {
-public:
-    explicit UnusableTemporaryFolder(const std::filesystem::path& regularFile) : saved_(qgetenv("TMPDIR")) {
-        testing_support::writeFile(regularFile, "a file, not a folder");
-        qputenv("TMPDIR", QByteArray::fromStdString(regularFile.string()));
-    }
-    ~UnusableTemporaryFolder() {
-        if (saved_.isNull()) {
-            qunsetenv("TMPDIR");
-        } else {
-            qputenv("TMPDIR", saved_);
-        }
-    }
-    UnusableTemporaryFolder(const UnusableTemporaryFolder&) = delete;
-    UnusableTemporaryFolder& operator=(const UnusableTemporaryFolder&) = delete;
-
-private:
-    QByteArray saved_;
-};
-
+// In a process whose temporary folder is a place where nothing can be made, a regular file.
 TEST(StateStoreFile, TheIniFileOfEarlierVersionsKeepsItsKeysThroughAChangeWithoutATemporaryFolder) {
-    testing_support::qtApplication();
     const testing_support::ScratchFolder folder;
+    testing_support::writeFile(folder / "no-temporary-folder", "a file, not a folder");
+    if (testing_support::ranInItsOwnProcess({{"TMPDIR", (folder / "no-temporary-folder").string()}})) return;
+    testing_support::qtApplication();
     const auto file = folder / "defaults.conf";
     {
         QSettings earlier(QString::fromStdString(file.string()), QSettings::IniFormat);
@@ -271,7 +253,6 @@ TEST(StateStoreFile, TheIniFileOfEarlierVersionsKeepsItsKeysThroughAChangeWithou
     }
     const auto writer = testing_support::localFileWriter();
     {
-        const UnusableTemporaryFolder temporary(folder / "no-temporary-folder");
         StateStore stateStore(file, writer);
         EXPECT_TRUE(stateStore.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
         stateStore.setValue(QStringLiteral("SettingsLastSelectedTab"), QStringLiteral("sources"));

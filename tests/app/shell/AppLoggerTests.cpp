@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/design/ScaledFont.h"
@@ -12,6 +13,7 @@
 #include "platform/LogLineBudget.h"
 #include "platform/gio/GioLibraries.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnProcess.h"
 
 namespace nimbrel {
 namespace {
@@ -96,15 +98,14 @@ TEST(AppLogger, TheLinesOfEveryLayerKeepToTheirCategorysBudget) {
     }
 }
 
+// Each setting of the switch in a process whose environment holds it from the start.
 TEST(AppLogger, RedactsPrivateValuesUnlessTheDebugSwitchIsSet) {
     const QString path = QStringLiteral("/home/someone/Music");
-    qunsetenv("NIMBREL_LOG_PRIVATE");
-    EXPECT_EQ(AppLogger::privateValue(path), QStringLiteral("<private>"));
-    qputenv("NIMBREL_LOG_PRIVATE", "0");
-    EXPECT_EQ(AppLogger::privateValue(path), QStringLiteral("<private>"));
-    qputenv("NIMBREL_LOG_PRIVATE", "1");
-    EXPECT_EQ(AppLogger::privateValue(path), path);
-    qunsetenv("NIMBREL_LOG_PRIVATE");
+    for (const auto& [setting, shown] :
+         {std::pair<std::optional<std::string>, QString>{std::nullopt, "<private>"}, {"0", "<private>"}, {"1", path}}) {
+        if (testing_support::ranInItsOwnProcess({{"NIMBREL_LOG_PRIVATE", setting}})) continue;
+        EXPECT_EQ(AppLogger::privateValue(path), shown);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A desktop run whose buses do not answer as it starts, their daemons stopped as on a machine too busy to run
-// them: the island is drawn at once, and the program follows the services of each bus once it answers.
+// them: the island is drawn at once, Qt's accessibility bridge takes the accessibility bus the display announces,
+// and the program follows the services of each bus once it answers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +10,14 @@
 #include <string>
 
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
+
+#include <xcb/xcb.h>
 
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
@@ -28,6 +35,46 @@ using testing_support::processEventsUntil;
 
 // The island's first paint (the program's start steps, on standard error).
 constexpr const char* firstPaint = " first paint\n";
+
+// An accessibility bus the display announces (its root window's AT_SPI_BUS, as the bus's launcher sets it), for
+// as long as the object lives: the server forgets it once its last client has gone.
+class AnnouncedAccessibilityBus {
+public:
+    AnnouncedAccessibilityBus(const std::string& display, const std::string& address)
+        : connection_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(connection_) != 0) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const char name[] = "AT_SPI_BUS";
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr),
+            &std::free);
+        if (!atom) return;
+        const xcb_void_cookie_t change =
+            xcb_change_property_checked(connection_, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_STRING, 8,
+                                        static_cast<std::uint32_t>(address.size()), address.data());
+        const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection_, change),
+                                                                               &std::free);
+        announced_ = !error;
+    }
+    ~AnnouncedAccessibilityBus() { xcb_disconnect(connection_); }
+    AnnouncedAccessibilityBus(const AnnouncedAccessibilityBus&) = delete;
+    AnnouncedAccessibilityBus& operator=(const AnnouncedAccessibilityBus&) = delete;
+
+    bool announced() const { return announced_; }
+
+private:
+    xcb_connection_t* connection_;
+    bool announced_ = false;
+};
+
+// How many connections other than `connection` its bus has.
+int otherConnections(const QDBusConnection& connection) {
+    int others = 0;
+    for (const QString& name : connection.interface()->registeredServiceNames().value()) {
+        if (name.startsWith(QLatin1Char(':')) && name != connection.baseService()) ++others;
+    }
+    return others;
+}
 
 class StalledBusProgramTest : public testing::Test {
 protected:
@@ -63,6 +110,9 @@ TEST_F(StalledBusProgramTest, DrawsTheIslandAtOnceAndFollowsAPlayerOnceTheBusesA
     if (!xvfb) GTEST_SKIP() << failure;
     testing_support::PrivateBus sessionBus;
     testing_support::PrivateBus systemBus;
+    testing_support::PrivateBus accessibilityBus;
+    const AnnouncedAccessibilityBus announcement(":" + xvfb->readyLine(), accessibilityBus.address());
+    ASSERT_TRUE(announcement.announced());
     testing_support::TestMprisPlayer player(sessionBus.address(), QStringLiteral("org.mpris.MediaPlayer2.testplayer"));
     ASSERT_TRUE(player.isPresent());
     player.properties = testing_support::harbourLightsPlaying();
@@ -85,6 +135,9 @@ TEST_F(StalledBusProgramTest, DrawsTheIslandAtOnceAndFollowsAPlayerOnceTheBusesA
     ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
     ASSERT_TRUE(logs(firstPaint)) << log;
     EXPECT_EQ(log.find("bus settled"), std::string::npos) << "a stopped bus answered:\n" << log;
+    // Qt's accessibility bridge found the bus the display announces, while the session bus does not answer.
+    const QDBusConnection watcher = accessibilityBus.connect(QStringLiteral("accessibility-watcher"));
+    EXPECT_TRUE(processEventsUntil([&] { return otherConnections(watcher) > 0; })) << log;
 
     sessionStopped.reset();
     systemStopped.reset();

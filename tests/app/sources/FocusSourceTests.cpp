@@ -406,7 +406,6 @@ TEST_F(FocusSourceTest, WithNoStoreAtAllTheStatusIsFollowedAsItChanges) {
 // than GNOME, and on GNOME it is GNOME's own setting (banners shown: no Focus), a move and not a change.
 TEST(DesktopFocusTest, TheNotificationServersInhibitedShowsAndEndsTheFocusAndItsComingAndGoingIsABaseline) {
     testing_support::qtApplication();
-    testing_support::useSettingsInMemory();
     for (const auto& [desktop, phaseWithoutServer] :
          {std::pair{"openbox", Phase::unavailable}, std::pair{"GNOME", Phase::empty}}) {
         SCOPED_TRACE(desktop);

@@ -25,9 +25,10 @@
 #include "platform/eds/EdsTaskListStoreClient.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
-#include "tests/support/TimeZoneOverride.h"
+#include "tests/support/StartEnvironment.h"
 
 namespace nimbrel {
 namespace {
@@ -48,10 +49,12 @@ using Tasks = std::map<std::string, TaskListEntry>;
 // 2030-06-12 10:00 UTC: every task due in 2020 is overdue.
 const WallInstant june12At10UTC = WallInstant::fromEpoch(Duration::seconds(1'907'488'800));
 
+// Qt's own event loop, without GLib's, from the process's start.
+const testing_support::StartEnvironment withoutGLib{{"QT_NO_GLIB", "1"}};
+
 class EdsTaskListStoreClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("QT_NO_GLIB", "1", 1);
         testing_support::qtApplication();
         store = &EdsTestStore::shared();
         store->addTask(vtodo("overdue-1", "Send the figures", "DUE:20200101T090000Z\r\nCATEGORIES:Work,Office\r\n"));
@@ -214,10 +217,11 @@ TEST_F(EdsTaskListStoreClientTest, KeepsTheListWhileTheCalendarFactoryRestarts) 
     EXPECT_FALSE(rowsLost);
 }
 
-// `TZ` names a zone a day ahead of the machine's own (UTC here): the store's due date of that zone's today
-// is listed, due today, not overdue, and yesterday's there is overdue, as the rest of the program counts days.
+// `TZ` names a zone a day ahead of the machine's own (UTC here), in a process whose environment names it from
+// the start: the store's due date of that zone's today is listed, due today, not overdue, and yesterday's there
+// is overdue, as the rest of the program counts days.
 TEST_F(EdsTaskListStoreClientTest, CountsDueDatesInTheZoneTZNames) {
-    const testing_support::TimeZoneOverride kiritimati("Pacific/Kiritimati");
+    if (testing_support::ranInItsOwnProcess({{"TZ", "Pacific/Kiritimati"}})) return;
     store->addTask(vtodo("zone-today", "Due today in the zone", "DUE;VALUE=DATE:20300612\r\n"));
     store->addTask(vtodo("zone-yesterday", "Due yesterday in the zone", "DUE;VALUE=DATE:20300611\r\n"));
     store->addTask(vtodo("zone-tomorrow", "Due tomorrow in the zone", "DUE;VALUE=DATE:20300613\r\n"));

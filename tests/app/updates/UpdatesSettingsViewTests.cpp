@@ -10,9 +10,9 @@
 #include "platform/updates/UpdateServiceAddresses.h"
 #include "tests/app/updates/HandAnsweredReleaseService.h"
 #include "tests/support/LocalFileWriter.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -114,7 +114,9 @@ TEST_F(UpdatesSettingsViewTests, AFreshPageShowsTheCardAndTheInstalledVersionOnl
     EXPECT_TRUE(shows("Build"));
 }
 
+// In a process whose zone is Berlin's from its start.
 TEST_F(UpdatesSettingsViewTests, AnUnconfiguredInstallerOffersTheWebsiteUntilAReleaseIsShown) {
+    if (testing_support::ranInItsOwnProcess({{"TZ", "Europe/Berlin"}})) return;
     view.press(RowKind::check);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(row(RowKind::status).text, "Couldn't update Nimbrel");
@@ -132,7 +134,6 @@ TEST_F(UpdatesSettingsViewTests, AnUnconfiguredInstallerOffersTheWebsiteUntilARe
     EXPECT_EQ(row(RowKind::install).text, "Install 2.5…");
     {
         // The check's time in the program's zone, without seconds: 13:45:07 UTC is 15:45 in Berlin in June.
-        const testing_support::TimeZoneOverride berlin("Europe/Berlin");
         clock.set(WallInstant::fromEpoch(Duration::seconds(1'907'243'107)));
         answer(R"({"version":"2.5","releaseNotes":"Fixes","url":"https://downloads.nimbrel.app/2.5"})");
         const QString caption = row(RowKind::caption).text;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "core/time/SystemWallClock.h"
@@ -14,7 +15,9 @@
 #include "platform/shelf/X11ClipboardMonitor.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/ConditionWait.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/RecordingWorkspaceClient.h"
+#include "tests/support/XvfbServer.h"
 
 namespace nimbrel {
 namespace {
@@ -68,6 +71,12 @@ protected:
     // Starts another program that takes the clipboard; returns once it owns it.
     QProcess& startOwner(const std::string& kind, const std::string& payload) {
         auto owner = std::make_unique<QProcess>();
+        // On the display Qt runs on.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        std::string failure;
+        environment.insert(QStringLiteral("DISPLAY"),
+                           QString::fromStdString(*testing_support::ownXvfbDisplay(failure)));
+        owner->setProcessEnvironment(environment);
         owner->start(QStringLiteral(NIMBREL_CLIPBOARD_OWNER),
                      {QString::fromStdString(kind), QString::fromStdString(payload)});
         EXPECT_TRUE(owner->waitForStarted(testing_support::conditionDeadlineMs));
@@ -161,12 +170,15 @@ TEST_F(ClipboardHistoryOnX11Test, RefusesAnOversizedChunkedCopyWithoutStartingIt
     EXPECT_FALSE(refused.readAllStandardOutput().contains("chunk")) << "the refused owner was asked for a chunk";
 }
 
-// The reader connects to the display Qt runs on, whatever DISPLAY names when the history starts.
+// The reader connects to the display Qt runs on, whatever DISPLAY names when the history starts: in a process of
+// its own on this process's X server, whose DISPLAY names another.
 TEST_F(ClipboardHistoryOnX11Test, ReadsTheDisplayQtRunsOn) {
-    const QByteArray display = qgetenv("DISPLAY");
-    qputenv("DISPLAY", ":9999");
-    startHub(std::chrono::milliseconds(testing_support::conditionDeadlineMs));
-    qputenv("DISPLAY", display);
+    std::string failure;
+    if (testing_support::ranInItsOwnProcess(
+            {{"DISPLAY", ":9999"},
+             {testing_support::handedDisplayVariable, *testing_support::ownXvfbDisplay(failure)}})) {
+        return;
+    }
     copyFromAnotherProgram("text", "copied on Qt's display");
     EXPECT_EQ(texts(), std::vector<std::string>{"copied on Qt's display"});
 }

@@ -1,9 +1,9 @@
 // Zone rules as `TZ` writes them and zone files of the time-zone database, read into a zone's offsets through
-// time, against the C library's local time under the same `TZ` (the reference they stand in for).
+// time, against the C library's local time under the same `TZ` (the reference they stand in for, asked of a
+// process run with it).
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,13 +13,11 @@
 #include "core/time/PosixZoneRule.h"
 #include "core/time/ZoneFileParser.h"
 #include "core/time/ZoneTimeline.h"
+#include "tests/support/CLibraryZone.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
-
-using testing_support::TimeZoneOverride;
 
 const std::string zoneFolder = "/usr/share/zoneinfo/";
 // 1970-01-01, 2029-01-01 and 2032-01-01 at 00:00 UTC.
@@ -36,21 +34,16 @@ std::int32_t offsetAt(const ZoneTimeline& expanded, std::int64_t instant) {
     return offset;
 }
 
-long cLibraryOffsetAt(std::int64_t instant) {
-    const std::time_t time = instant;
-    std::tm local{};
-    localtime_r(&time, &local);
-    return local.tm_gmtoff;
-}
-
 // The first instant from `start` to `end`, every `step` seconds, where the timeline's offset is not the C
 // library's under `tz`; nothing where they agree throughout.
 std::optional<std::int64_t> firstDisagreement(const ZoneTimeline& timeline, const std::string& tz, std::int64_t start,
                                               std::int64_t end, std::int64_t step) {
-    const TimeZoneOverride zone(tz.c_str());
+    const testing_support::OffsetChanges reference =
+        testing_support::cLibraryOffsetChanges(tz, std::nullopt, start, end, step);
+    if (reference.empty()) return start;
     const ZoneTimeline expanded = timeline.expanded();
     for (std::int64_t instant = start; instant < end; instant += step) {
-        if (offsetAt(expanded, instant) != cLibraryOffsetAt(instant)) return instant;
+        if (offsetAt(expanded, instant) != testing_support::offsetAt(reference, instant)) return instant;
     }
     return std::nullopt;
 }
@@ -96,9 +89,12 @@ TEST(PosixZoneRuleTests, ARuleWithoutDaysOfChangeTakesTheDefaultOnes) {
     const std::optional<PosixZoneRule> rule = PosixZoneRule::parse("XST5XDT");
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->text(), "XST5XDT,M3.2.0,M11.1.0");
-    const TimeZoneOverride zone("XST5XDT");
-    for (const std::int64_t instant : {year2029 + 14 * 86'400, year2029 + 195 * 86'400}) {
-        EXPECT_EQ(rule->offsetAt(instant).utcOffset, cLibraryOffsetAt(instant)) << instant;
+    const std::int64_t winter = year2029 + 14 * 86'400;
+    const std::int64_t summer = year2029 + 195 * 86'400;
+    const testing_support::OffsetChanges reference =
+        testing_support::cLibraryOffsetChanges("XST5XDT", std::nullopt, winter, summer + 1, summer - winter);
+    for (const std::int64_t instant : {winter, summer}) {
+        EXPECT_EQ(rule->offsetAt(instant).utcOffset, testing_support::offsetAt(reference, instant)) << instant;
     }
 }
 

@@ -34,8 +34,9 @@
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/JoinedEventLists.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/TimeZoneOverride.h"
+#include "tests/support/StartEnvironment.h"
 
 namespace nimbrel {
 namespace {
@@ -50,7 +51,6 @@ using testing_support::vevent;
 using testing_support::edsStoreDeadlineMs;
 using testing_support::localDate;
 using testing_support::occurrenceCount;
-using testing_support::TimeZoneOverride;
 using testing_support::zonedCalendar;
 const WallInstant dayStart = edsDayStart;
 const Date windowStart = dateOfWallInstant(dayStart);
@@ -127,13 +127,8 @@ std::vector<std::pair<std::time_t, std::time_t>> rangesAsked(const testing_suppo
     return ranges;
 }
 
-// The program's log names calendars and reasons while it lives.
-struct PrivateValuesLogged {
-    PrivateValuesLogged() { qputenv("NIMBREL_LOG_PRIVATE", "1"); }
-    ~PrivateValuesLogged() { qunsetenv("NIMBREL_LOG_PRIVATE"); }
-    PrivateValuesLogged(const PrivateValuesLogged&) = delete;
-    PrivateValuesLogged& operator=(const PrivateValuesLogged&) = delete;
-};
+// The program's log names calendars and reasons in this process, from its start.
+const testing_support::StartEnvironment privateValuesLogged{{"NIMBREL_LOG_PRIVATE", "1"}};
 
 // The pause the log gave after each end or failure of the calendar ("2 s"), in order.
 std::vector<std::string> pausesLogged(const testing_support::LogCapture& log, const std::string& calendarID) {
@@ -616,7 +611,6 @@ TEST_F(EdsCalendarStoreClientTest, LogsARefusedReadOfWhatItLeftOutAndReadsTheCal
     ASSERT_TRUE(processEventsUntil([&] { return startsIn(id) == full.firstStarts(); }, edsStoreDeadlineMs))
         << startsIn(id).size() << " read";
 
-    const PrivateValuesLogged named;
     testing_support::LogCapture log;
     testing_support::BusCallHold hold("GetObjectList");
     full.events["harbour"].second = today + 2 * 86'400 - 3600;
@@ -770,8 +764,7 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
 // summer time (which the store takes as the zone's definition), unlike the machine's (UTC here). Of that
 // zone's day, in summer, the store's all-day event of that day and its times without a zone at that zone's
 // hours are read (the one at midnight, which the machine's zone puts outside the day, among them), and the
-// all-day events of the days around it are not. The zone changes while the client runs: it reads them anew
-// in the new zone.
+// all-day events of the days around it are not. Each zone in a process whose environment names it from the start.
 TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZoneDaysAreNamedIn) {
     const std::string floating = store->addCalendar("Floating", "#22aa88");
     store->addEvents(
@@ -787,7 +780,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
           std::pair{"Pacific/Auckland", "Pacific/Auckland"},
           std::pair{":/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"}}) {
         SCOPED_TRACE(tz);
-        const TimeZoneOverride named(tz);
+        if (testing_support::ranInItsOwnProcess({{"TZ", tz}})) continue;
         const auto calendar = zonedCalendar(zone);
         const auto at = [&](int day, int hour, int minute = 0) {
             return localDate(*calendar, 2030, 6, day, hour, minute);
@@ -819,7 +812,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
 // that day's all-day event first and the day's times without a zone at their hours there, not the day
 // before's all-day event; an all-day event added for the next day is written as that day, and listed on it.
 TEST_F(EdsCalendarStoreClientTest, ListsAndAddsAllDayEventsOnTheDaysOfTheProgramsZone) {
-    const TimeZoneOverride auckland("Pacific/Auckland");
+    if (testing_support::ranInItsOwnProcess({{"TZ", "Pacific/Auckland"}})) return;
     const auto zone = zonedCalendar("Pacific/Auckland");
     const std::string away = store->addCalendar("Away", "#8822aa");
     store->addEvents(away, {allDayEvent("eve", "Eve", "20300612", "20300613"),
@@ -958,7 +951,6 @@ TEST_F(EdsCalendarStoreClientTest, ConnectsACalendarWhoseBackendDiesAfterEachRea
     EdsCalendarRun run(client, "Brittle");
     ASSERT_TRUE(run.waitForUpcoming({{"Beat", edsAt(18)}}));
 
-    const PrivateValuesLogged named;
     testing_support::LogCapture log;
     // The calendar's list that the client holds once it has read it whole: each read of it anew makes another
     // (held here, it is not let go of, so no later one is made where it was).
@@ -1100,7 +1092,6 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     std::filesystem::remove_all(folder);
     std::ofstream(folder) << "not a folder\n";
 
-    const PrivateValuesLogged named;
     testing_support::LogCapture log;
     testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
                                                 sharedConnectionName(), {"OpenCalendar"});
@@ -1154,7 +1145,6 @@ TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedA
     const std::string sturdy = store->addCalendar("Sturdy", "#22aa66");
     store->addEvent(sturdy, vevent("lunch", "Lunch", "20300612T120000Z", "20300612T123000Z"));
     const std::string broken = store->addUnsupportedCalendar("Broken");
-    const PrivateValuesLogged named;
     testing_support::LogCapture log;
     testing_support::ServiceStartWatch openings(store->busAddress(), {EdsTestStore::factoryName},
                                                 sharedConnectionName(), {"OpenCalendar"});
@@ -1472,7 +1462,6 @@ TEST_F(EdsCalendarStoreClientTest, OpensACalendarWhoseFactoryEndsAtEachOpeningAf
     EdsCalendarRun run(client, "Flaky");
     ASSERT_TRUE(run.waitForUpcoming({{"Pulse", edsAt(17)}}));
 
-    const PrivateValuesLogged named;
     testing_support::LogCapture log;
     // The factory ends as it hears the calendar's first three openings: a view read whole would count the
     // ends in a row anew.

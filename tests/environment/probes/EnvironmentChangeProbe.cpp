@@ -1,0 +1,45 @@
+// Changes its environment with the call its first argument names (setenv, unsetenv, putenv or clearenv) while
+// a second thread of its own runs ("beside-a-thread") or once that thread has ended ("alone"), then says what
+// NIMBREL_GUARD_PROBE reads as and exits 0.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+char assignment[] = "NIMBREL_GUARD_PROBE=put";
+
+bool change(std::string_view call) {
+    if (call == "setenv") return setenv("NIMBREL_GUARD_PROBE", "set", 1) == 0;
+    if (call == "unsetenv") return unsetenv("NIMBREL_GUARD_PROBE") == 0;
+    if (call == "putenv") return putenv(assignment) == 0;
+    if (call == "clearenv") return clearenv() == 0;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s setenv|unsetenv|putenv|clearenv beside-a-thread|alone\n", argv[0]);
+        return 2;
+    }
+    std::promise<void> changed;
+    std::thread second([done = changed.get_future()] { done.wait(); });
+    if (std::string_view(argv[2]) == "alone") {
+        changed.set_value();
+        second.join();
+    }
+    const bool made = change(argv[1]);
+    if (second.joinable()) {
+        changed.set_value();
+        second.join();
+    }
+    if (!made) return 2;
+    const char* value = std::getenv("NIMBREL_GUARD_PROBE");
+    std::printf("NIMBREL_GUARD_PROBE=%s\n", value != nullptr ? value : "(unset)");
+    return 0;
+}
