@@ -568,7 +568,7 @@ TEST_F(EdsCalendarStoreClientTest, NamesWhatComesIntoTheDayWhileWhatItLeftOutIsR
 // hour from the latest start held, not for the rest of the window, though it places those two events in UTC,
 // outside the span; they are read all the same, among the first of all.
 TEST_F(EdsCalendarStoreClientTest, ReadsWhatTheStorePlacesOutsideTheSpanOfWhatWasLeftOutThatItIsAskedFor) {
-    const TimeZoneOverride bangkok("Asia/Bangkok");
+    if (testing_support::ranInItsOwnProcess({{"TZ", "Asia/Bangkok"}})) return;
     const std::time_t today = timeOfWallInstant(edsDayStart);
     FullCalendarEvents full(today + 3600);
     const std::string id = store->addCalendar("Zoneless", "#2266aa");
@@ -672,7 +672,6 @@ TEST_F(EdsCalendarStoreClientTest, EndsTheConnectionWhenTheReadOfWhatWasLeftOutM
     const EdsCalendarRun run(client, "Ended");
     ASSERT_TRUE(run.waitForUpcoming({{"Harbour walk", edsAt(9)}, {"Car wash", edsAt(15)}}));
 
-    const PrivateValuesLogged named;
     testing_support::LogCapture log;
     const std::size_t shownBefore = run.shown.size();
     testing_support::BusCallHold hold("GetObjectList");
