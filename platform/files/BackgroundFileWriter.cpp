@@ -1,7 +1,7 @@
 #include "platform/files/BackgroundFileWriter.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <utility>
 
 #include "platform/AppLogger.h"
@@ -18,7 +18,8 @@ void makeFolderOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<FileSystemClient> files) : files_(std::move(files)) {}
+BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<FileSystemClient> files, TimeSource& retryClock)
+    : files_(std::move(files)), retryClock_(retryClock) {}
 
 void BackgroundFileWriter::write(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
     write(
@@ -81,11 +82,11 @@ void BackgroundFileWriter::retryFailed() {
     if (hook) hook();
 }
 
-BackgroundFileWriter::Clock::duration BackgroundFileWriter::retryDelay(unsigned roundsFailed) {
-    constexpr std::chrono::seconds first(1);
-    constexpr std::chrono::seconds longest(30);
+Duration BackgroundFileWriter::retryDelay(unsigned roundsFailed) {
+    constexpr Duration first = Duration::seconds(1);
+    constexpr Duration longest = Duration::seconds(30);
     // Past five doublings the delay is at its bound; the shift stays far from overflowing.
-    return std::min<Clock::duration>(first * (1U << std::min(roundsFailed, 5U)), longest);
+    return std::min(first * (std::int64_t{1} << std::min(roundsFailed, 5U)), longest);
 }
 
 void BackgroundFileWriter::post(std::function<void()> work) {
@@ -150,7 +151,7 @@ void BackgroundFileWriter::changeNewestLocked(const std::filesystem::path& file,
 
 std::uint64_t BackgroundFileWriter::supersede(const std::filesystem::path& file) {
     // The retry timer runs while a failed change waits.
-    if (failed_.erase(file) != 0 && failed_.empty()) thread_.cancelDelayed();
+    if (failed_.erase(file) != 0 && failed_.empty()) retryTimer_ = TaskHandle();
     return ++turns_[file];
 }
 
@@ -168,7 +169,13 @@ void BackgroundFileWriter::askFailedAgain() {
     failed.swap(failed_);
     for (auto& [file, work] : failed)
         changeLocked(file, retrying(file, std::move(work)));
-    thread_.cancelDelayed();
+    retryTimer_ = TaskHandle();
+}
+
+Task BackgroundFileWriter::retryAfter(BackgroundFileWriter& writer, TimeSource& clock, Duration delay) {
+    co_await clock.sleepFor(delay);
+    // Posted, never asked here: a wait that ends at once continues inside the writer's lock.
+    writer.post([&writer] { writer.retryFailed(); });
 }
 
 void BackgroundFileWriter::make(const std::filesystem::path& file, const Slot& slot) {
@@ -198,7 +205,7 @@ void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, R
             if (!retried.work || turns_[file] != retried.turn) return;
             // The retry timer starts with the first change that waits failed.
             if (failed_.empty()) {
-                thread_.postDelayed(Clock::now() + retryDelay(roundsFailed_++), [this] { retryFailed(); });
+                retryTimer_ = spawn(retryAfter(*this, retryClock_, retryDelay(roundsFailed_++)));
             }
             failed_[file] = std::move(retried.work);
             return;

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/Task.h"
+#include "core/time/Duration.h"
+#include "core/time/TimeSource.h"
 #include "platform/executors/SerialThreadExecutor.h"
 #include "platform/files/FileChangeQueue.h"
 #include "platform/files/FileSystemClient.h"
@@ -19,9 +22,8 @@ namespace nimbrel {
 // The program's one way to change files off the main thread: one writer, shared by every owner of a
 // file (the settings, the timer, the state file, the autostart entry, the lock card's report),
 // that makes their changes one after another, in the order asked, on a thread that exists only while
-// changes wait (a failed one waiting for its retry timer among them). Nobody waits on the disk but who
-// asks to (`waitUntilWritten`); the program's exit waits for what was asked before it while the disk
-// makes progress (`waitWhileWriting`).
+// changes wait. Nobody waits on the disk but who asks to (`waitUntilWritten`); the program's exit waits
+// for what was asked before it while the disk makes progress (`waitWhileWriting`).
 //
 // A write replaces the file whole through the file system client's writeAtomically, making its
 // folder first when it is missing (open to the user only, as each folder it makes above it); a removal
@@ -32,7 +34,8 @@ namespace nimbrel {
 // What runs here holds no owner: it carries copies, or state shared with its owner, so that an owner may
 // go while its changes wait. Ask from any thread; destroying the writer makes the changes already asked
 // (a change made among them asks those that failed again, once more) and ends its thread; the retry timer
-// waits no longer.
+// waits no longer. The retry timer sleeps on `retryClock`, which outlives the writer and wakes its
+// sleepers on the thread that destroys the writer (the main thread in the program).
 class BackgroundFileWriter final : public Executor, public FileChangeQueue {
 public:
     // Told on the writer's thread whether the write (or removal) was made.
@@ -43,7 +46,7 @@ public:
     using Deadline = FileChangeQueue::Deadline;
     using Clock = SerialThreadExecutor::Clock;
 
-    explicit BackgroundFileWriter(std::shared_ptr<FileSystemClient> files);
+    BackgroundFileWriter(std::shared_ptr<FileSystemClient> files, TimeSource& retryClock);
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
 
@@ -73,9 +76,9 @@ public:
     // Asks again each retried change that failed: the program's end asks it before it waits for the writes.
     void retryFailed();
     // How long the retry timer waits when `roundsFailed` of its rounds have failed since a change was last
-    // made: 1 s, doubling with each round, at most 30 s. It runs only while a failed change waits, on the
-    // writer's thread, which stays for it; a change made starts it over at 1 s.
-    static Clock::duration retryDelay(unsigned roundsFailed);
+    // made: 1 s, doubling with each round, at most 30 s. It runs only while a failed change waits, and
+    // asks them again in the writer's order when it comes due; a change made starts it over at 1 s.
+    static Duration retryDelay(unsigned roundsFailed);
     // Work of no one file.
     void post(std::function<void()> work) override;
     // Runs the work in its turn, like `post`, and returns once it ran: the start's move of the files
@@ -125,6 +128,8 @@ private:
     void askRetried(const std::filesystem::path& file, std::function<bool()> work);
     // With the lock held: asks again every change that failed, and stops the retry timer.
     void askFailedAgain();
+    // Sleeps the delay on the clock, then asks the changes that failed again in the writer's order.
+    static Task retryAfter(BackgroundFileWriter& writer, TimeSource& clock, Duration delay);
     // On the writer's thread: runs the work in the slot, which no newer change may replace from then on.
     void make(const std::filesystem::path& file, const Slot& slot);
     // On the writer's thread: gives the file the bytes, its folder made first, and tells the outcome;
@@ -148,6 +153,10 @@ private:
     unsigned roundsFailed_ = 0;
     // What `onFailedAskedAgain` gave.
     std::function<void()> failedAskedAgainHook_;
+    TimeSource& retryClock_;
+    // Set while a failed change waits; dropped once none does, and at the writer's end after the thread,
+    // whose last changes may set it.
+    TaskHandle retryTimer_;
     // For each file changed in this run (a handful), where its last change stands in the thread's order.
     std::map<std::filesystem::path, SerialThreadExecutor::Position> lastChange_;
     // Last, so that its end makes the changes already asked while the members above still live.

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/time/ManualTimeSource.h"
 #include "platform/files/BackgroundFileWriter.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/DiskStall.h"
@@ -31,10 +34,19 @@ std::chrono::steady_clock::time_point writerDeadline() {
 
 class BackgroundFileWriterTest : public ::testing::Test {
 protected:
+    // Lets time pass on the retry clock, a second at a time, until the condition holds.
+    bool letTimePassUntil(const std::function<bool()>& condition) {
+        return testing_support::waitUntil(condition, [&] {
+            clock.advance(Duration::seconds(1));
+            return false;
+        });
+    }
+
     testing_support::ScratchFolder folder;
+    ManualTimeSource clock;
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    BackgroundFileWriter writer{files};
+    BackgroundFileWriter writer{files, clock};
 };
 
 TEST_F(BackgroundFileWriterTest, AChangeThatWaitsGivesWayToANewerOneOfItsFileUnlessWorkOnTheFileCameBetween) {
@@ -127,27 +139,28 @@ TEST_F(BackgroundFileWriterTest, ARemovalOfAFileThatIsNotThereIsDone) {
 }
 
 // A refused change is made soon after the disk takes writes again, with nothing else asked: its timer
-// tries again after each round that failed, and ends with the writer's thread once the change is made.
+// tries again after each round that failed, and is dropped once the change is made; the writer's thread
+// waits for none of it.
 TEST_F(BackgroundFileWriterTest, AFailedRetriedChangeIsTriedAgainOnItsTimerUntilMadeWithNothingElseAsked) {
     const auto file = folder / "file";
     const auto threadsBefore = testing_support::threadsOfThisProcess();
     files->failWrite = true;
     writer.writeRetried(file, "kept");
-    ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes >= 2; })) << "a first round of the timer";
-    files->failWrite = false;
-    EXPECT_TRUE(testing_support::waitUntil([&] { return fileContent(file) == "kept"; }))
-        << "the round after the disk took writes again";
+    ASSERT_TRUE(letTimePassUntil([&] { return files->writes >= 2; })) << "a first round of the timer";
     EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == threadsBefore; }))
-        << "no timer, no thread, once nothing failed waits";
+        << "no thread while the timer waits";
+    files->failWrite = false;
+    EXPECT_TRUE(letTimePassUntil([&] { return fileContent(file) == "kept"; }))
+        << "the round after the disk took writes again";
+    EXPECT_TRUE(testing_support::waitUntil([&] { return clock.pendingSleeperCount() == 0; }))
+        << "no timer once nothing failed waits";
 }
 
 TEST(BackgroundFileWriterRetryDelay, DoublesFromASecondToAtMostHalfAMinute) {
-    using std::chrono::seconds;
-    const std::vector<std::pair<unsigned, seconds>> delays{{0, seconds(1)},        {1, seconds(2)},  {4, seconds(16)},
-                                                           {5, seconds(30)},       {6, seconds(30)}, {40, seconds(30)},
-                                                           {UINT_MAX, seconds(30)}};
-    for (const auto& [rounds, delay] : delays) {
-        EXPECT_EQ(BackgroundFileWriter::retryDelay(rounds), delay) << rounds << " rounds failed";
+    const std::vector<std::pair<unsigned, std::int64_t>> delays{{0, 1},  {1, 2},   {4, 16},       {5, 30},
+                                                                {6, 30}, {40, 30}, {UINT_MAX, 30}};
+    for (const auto& [rounds, seconds] : delays) {
+        EXPECT_EQ(BackgroundFileWriter::retryDelay(rounds), Duration::seconds(seconds)) << rounds << " rounds failed";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
 #include "platform/ClientSet.h"
 #include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/LocalFileSystemClient.h"
@@ -73,8 +74,9 @@ protected:
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     testing_support::ScratchFolder home;
     SimulatedSystem system;
+    ManualTimeSource clock;
     std::shared_ptr<FileSystemClient> files = std::make_shared<SlowWritingFiles>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
 };
 
 // The store may go before its writes, which the end waits for on the writer.
@@ -136,7 +138,7 @@ TEST_F(SimulatedFocusStoreTest, AReaderWaitingForTheWritesFindsTheNewestDocument
 // wait for it ends at its deadline meanwhile.
 TEST_F(SimulatedFocusStoreTest, OfTheStatesThatWaitOnlyTheNewestIsWritten) {
     const auto recording = std::make_shared<testing_support::RecordingFileSystemClient>();
-    const auto heldWriter = std::make_shared<BackgroundFileWriter>(recording);
+    const auto heldWriter = std::make_shared<BackgroundFileWriter>(recording, clock);
     testing_support::DiskStall stall(*recording);
     heldWriter->write(home.path() / "held", "held");
     ASSERT_TRUE(stall.waitUntilStalled());

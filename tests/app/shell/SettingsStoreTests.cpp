@@ -72,7 +72,7 @@ protected:
     ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000) + Duration::milliseconds(750))};
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
 };
 
 TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSettles) {
