@@ -22,21 +22,20 @@ BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<FileSystemClient> fil
     : files_(std::move(files)), retryClock_(retryClock) {}
 
 void BackgroundFileWriter::write(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
-    write(
-        file, [bytes = std::move(bytes)]() -> std::optional<std::string> { return bytes; }, std::move(outcome));
-}
-
-void BackgroundFileWriter::write(const std::filesystem::path& file, Content content, Outcome outcome) {
-    changeNewest(file, [this, file, content = std::move(content), outcome = std::move(outcome)] {
-        const std::optional<std::string> bytes = content();
-        if (!bytes) return;
-        ended(file, writeNow(file, *bytes, outcome), {});
+    changeNewest(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
+        ended(file, writeNow(file, bytes, outcome), {});
     });
 }
 
 void BackgroundFileWriter::writeRetried(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
-    askRetried(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
-        return writeNow(file, bytes, outcome);
+    writeRetried(
+        file, [bytes = std::move(bytes)]() -> std::optional<std::string> { return bytes; }, std::move(outcome));
+}
+
+void BackgroundFileWriter::writeRetried(const std::filesystem::path& file, Content content, Outcome outcome) {
+    askRetried(file, [this, file, content = std::move(content), outcome = std::move(outcome)] {
+        const std::optional<std::string> bytes = content();
+        return !bytes || writeNow(file, *bytes, outcome);
     });
 }
 

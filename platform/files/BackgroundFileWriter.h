@@ -40,8 +40,8 @@ class BackgroundFileWriter final : public Executor, public FileChangeQueue {
 public:
     // Told on the writer's thread whether the write (or removal) was made.
     using Outcome = std::function<void(bool done)>;
-    // Run on the writer's thread when the write's turn comes: the bytes the file is to hold, or nothing
-    // to leave the file as it is (the outcome is then not told).
+    // Run on the writer's thread at each try of a write: the bytes the file is to hold, or nothing to
+    // leave the file as it is (the write is then done, its outcome not told).
     using Content = std::function<std::optional<std::string>()>;
     using Deadline = FileChangeQueue::Deadline;
     using Clock = SerialThreadExecutor::Clock;
@@ -54,11 +54,11 @@ public:
     const std::shared_ptr<FileSystemClient>& files() const { return files_; }
 
     void write(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
-    void write(const std::filesystem::path& file, Content content, Outcome outcome = {});
     // A write or removal that, when it was not made, is asked again as a `changeRetried` change is (its
     // outcome told at each try), and that takes the place of the one of its file still waiting as `write`
     // does. A removal of a file that is not there is done.
     void writeRetried(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
+    void writeRetried(const std::filesystem::path& file, Content content, Outcome outcome = {});
     void removeRetried(const std::filesystem::path& file, Outcome outcome = {});
     // Makes the file's folder when it is missing and removes the temporary files that a killed write
     // of the file left beside it: what an owner asks once, at its start.

@@ -98,7 +98,7 @@ TEST_F(BackgroundFileWriterTest, AWaitForAFileIsHeldOnlyByChangesAskedBeforeIt) 
 TEST_F(BackgroundFileWriterTest, AWriteMakesTheFoldersItsFileNeedsAndContentMadeAtItsTurnMayLeaveTheFile) {
     const auto file = folder / "made" / "below" / "file";
     writer.write(file, "bytes");
-    writer.write(folder / "left", [] { return std::optional<std::string>(); });
+    writer.writeRetried(folder / "left", [] { return std::optional<std::string>(); });
     writer.waitUntilWritten(file);
     EXPECT_EQ(fileContent(file), "bytes");
     for (const auto& made : {folder / "made", file.parent_path()}) {
