@@ -72,13 +72,8 @@ void BackgroundFileWriter::changeRetried(const std::filesystem::path& file, std:
 }
 
 void BackgroundFileWriter::retryFailed() {
-    std::function<void()> hook;
-    {
-        const std::lock_guard lock(mutex_);
-        askFailedAgain();
-        hook = failedAskedAgainHook_;
-    }
-    if (hook) hook();
+    const std::lock_guard lock(mutex_);
+    askFailedAgain();
 }
 
 Duration BackgroundFileWriter::retryDelay(unsigned roundsFailed) {
@@ -119,11 +114,6 @@ BackgroundFileWriter::Outcome BackgroundFileWriter::failureLoggedOnce(std::strin
         if (!done && !*logged) AppLogger::persistence().error(QString::fromStdString(message));
         *logged = !done;
     };
-}
-
-void BackgroundFileWriter::onFailedAskedAgain(std::function<void()> hook) {
-    const std::lock_guard lock(mutex_);
-    failedAskedAgainHook_ = std::move(hook);
 }
 
 SerialThreadExecutor::Position BackgroundFileWriter::lastChangeOf(const std::filesystem::path& file) {

@@ -101,10 +101,6 @@ public:
     // copies share that memory.
     static Outcome failureLoggedOnce(std::string message);
 
-    // Runs each time the changes that failed were asked again, on the thread that asked them, once they are
-    // in the order: a test asks a newer change of one of their files there.
-    void onFailedAskedAgain(std::function<void()> hook);
-
 private:
     // The work of a change that waits and that a newer one of its file may still replace.
     using Slot = std::shared_ptr<std::function<void()>>;
@@ -151,8 +147,6 @@ private:
     std::map<std::filesystem::path, std::uint64_t> turns_;
     // How many rounds of the retry timer failed since a change was last made.
     unsigned roundsFailed_ = 0;
-    // What `onFailedAskedAgain` gave.
-    std::function<void()> failedAskedAgainHook_;
     TimeSource& retryClock_;
     // Set while a failed change waits; dropped once none does, and at the writer's end after the thread,
     // whose last changes may set it.

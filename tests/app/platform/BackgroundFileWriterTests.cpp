@@ -164,22 +164,46 @@ TEST(BackgroundFileWriterRetryDelay, DoublesFromASecondToAtMostHalfAMinute) {
     }
 }
 
-// A failed change is asked again as a change of another file is made. A newer change of its file asked
-// right then, from the moment the writer took the failed ones out to ask them again, must come after.
+// Newer changes of a file asked on another thread while the failed changes are asked again come after its
+// failed one, or take its place: the failed changes are taken out and asked again with nothing asked
+// between. Each round races the two over many failed files, so that a gap between the taking out and the
+// asking again of the last of them is wide enough to lose the race now and then.
 TEST_F(BackgroundFileWriterTest, AChangeAskedAsTheFailedOnesAreAskedAgainComesAfterThem) {
-    const auto file = folder / "file";
-    files->failWrite = true;
-    writer.writeRetried(file, "older");
-    writer.waitUntilWritten(file);
-    files->failWrite = false;
-    std::atomic<bool> asked = false;
-    writer.onFailedAskedAgain([&] {
-        if (!asked.exchange(true)) writer.removeRetried(file);
-    });
-    writer.write(folder / "other", "taken");
-    ASSERT_TRUE(testing_support::waitUntil([&] { return asked.load(); }));
-    ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the removal came last";
+    constexpr int rounds = 300;
+    constexpr int failedFiles = 64;
+    constexpr int newerChanges = 20;
+    constexpr int older = -1;
+    // Asked again after the others: "file<n>" comes before "last" in the writer's order.
+    const auto file = folder / "last";
+    for (int round = 0; round < rounds; ++round) {
+        // Made on the writer's thread, read once the writer is waited for.
+        std::vector<int> made;
+        std::atomic<bool> refused = true;
+        for (int index = 1; index < failedFiles; ++index) {
+            writer.changeRetried(folder / ("file" + std::to_string(index)), [&] { return !refused; });
+        }
+        writer.changeRetried(file, [&] {
+            if (refused) return false;
+            made.push_back(older);
+            return true;
+        });
+        ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+        refused = false;
+        std::atomic<bool> go = false;
+        std::thread asker([&] {
+            while (!go)
+                std::this_thread::yield();
+            for (int change = 0; change < newerChanges; ++change)
+                writer.changeNewest(file, [&made, change] { made.push_back(change); });
+        });
+        go = true;
+        writer.retryFailed();
+        asker.join();
+        ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+        const auto olderMade = std::ranges::find(made, older);
+        ASSERT_TRUE(olderMade == made.begin() || olderMade == made.end())
+            << "round " << round << ": the failed change was made after a newer one";
+    }
 }
 
 // A retried change that fails while a newer one of its file waits is not asked again after that one.
