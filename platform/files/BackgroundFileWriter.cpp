@@ -1,7 +1,5 @@
 #include "platform/files/BackgroundFileWriter.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include "platform/AppLogger.h"
@@ -68,19 +66,12 @@ void BackgroundFileWriter::changeNewest(const std::filesystem::path& file, std::
 
 void BackgroundFileWriter::changeRetried(const std::filesystem::path& file, std::function<bool()> work) {
     const std::lock_guard lock(mutex_);
-    changeLocked(file, retrying(file, std::move(work)));
+    changeLocked(file, retrying(file, std::move(work), false));
 }
 
 void BackgroundFileWriter::retryFailed() {
     const std::lock_guard lock(mutex_);
-    askFailedAgain();
-}
-
-Duration BackgroundFileWriter::retryDelay(unsigned roundsFailed) {
-    constexpr Duration first = Duration::seconds(1);
-    constexpr Duration longest = Duration::seconds(30);
-    // Past five doublings the delay is at its bound; the shift stays far from overflowing.
-    return std::min(first * (std::int64_t{1} << std::min(roundsFailed, 5U)), longest);
+    askFailedAgain(false);
 }
 
 void BackgroundFileWriter::post(std::function<void()> work) {
@@ -144,27 +135,35 @@ std::uint64_t BackgroundFileWriter::supersede(const std::filesystem::path& file)
     return ++turns_[file];
 }
 
-std::function<void()> BackgroundFileWriter::retrying(const std::filesystem::path& file, std::function<bool()> work) {
-    return [this, file, turn = supersede(file), work = std::move(work)] { ended(file, work(), {work, turn}); };
+std::function<void()> BackgroundFileWriter::retrying(const std::filesystem::path& file, std::function<bool()> work,
+                                                     bool roomFirst) {
+    return [this, file, turn = supersede(file), work = std::move(work), roomFirst] {
+        // Without room nothing is tried: no file is made on a full disk.
+        const bool done = (!roomFirst || files_->hasRoom(file)) && work();
+        ended(file, done, {work, turn});
+    };
 }
 
 void BackgroundFileWriter::askRetried(const std::filesystem::path& file, std::function<bool()> work) {
     const std::lock_guard lock(mutex_);
-    changeNewestLocked(file, retrying(file, std::move(work)));
+    changeNewestLocked(file, retrying(file, std::move(work), false));
 }
 
-void BackgroundFileWriter::askFailedAgain() {
+void BackgroundFileWriter::askFailedAgain(bool roomFirst) {
     std::map<std::filesystem::path, std::function<bool()>> failed;
     failed.swap(failed_);
     for (auto& [file, work] : failed)
-        changeLocked(file, retrying(file, std::move(work)));
+        changeLocked(file, retrying(file, std::move(work), roomFirst));
     retryTimer_ = TaskHandle();
 }
 
-Task BackgroundFileWriter::retryAfter(BackgroundFileWriter& writer, TimeSource& clock, Duration delay) {
-    co_await clock.sleepFor(delay);
+Task BackgroundFileWriter::retryAfter(BackgroundFileWriter& writer, TimeSource& clock) {
+    co_await clock.sleepFor(retryInterval);
     // Posted, never asked here: a wait that ends at once continues inside the writer's lock.
-    writer.post([&writer] { writer.retryFailed(); });
+    writer.post([&writer] {
+        const std::lock_guard lock(writer.mutex_);
+        writer.askFailedAgain(true);
+    });
 }
 
 void BackgroundFileWriter::make(const std::filesystem::path& file, const Slot& slot) {
@@ -193,13 +192,10 @@ void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, R
         if (!done) {
             if (!retried.work || turns_[file] != retried.turn) return;
             // The retry timer starts with the first change that waits failed.
-            if (failed_.empty()) {
-                retryTimer_ = spawn(retryAfter(*this, retryClock_, retryDelay(roundsFailed_++)));
-            }
+            if (failed_.empty()) retryTimer_ = spawn(retryAfter(*this, retryClock_));
             failed_[file] = std::move(retried.work);
             return;
         }
-        roundsFailed_ = 0;
         if (failed_.empty()) return;
     }
     retryFailed();

@@ -70,15 +70,17 @@ public:
     void changeNewest(const std::filesystem::path& file, std::function<void()> work) override;
     // Work on the file that tells whether it made its change. One that did not (a full disk) is asked
     // again, by itself: once a change of another file was made (the disk took a write again), when the
-    // retry timer comes due (`retryDelay`), and at `retryFailed`. Any later change of its file but `change`
-    // takes its place, so that a change asked again never comes after a newer one of its file.
+    // retry timer comes due, and at `retryFailed`. Any later change of its file but `change` takes its
+    // place, so that a change asked again never comes after a newer one of its file.
     void changeRetried(const std::filesystem::path& file, std::function<bool()> work);
     // Asks again each retried change that failed: the program's end asks it before it waits for the writes.
     void retryFailed();
-    // How long the retry timer waits when `roundsFailed` of its rounds have failed since a change was last
-    // made: 1 s, doubling with each round, at most 30 s. It runs only while a failed change waits, and
-    // asks them again in the writer's order when it comes due; a change made starts it over at 1 s.
-    static Duration retryDelay(unsigned roundsFailed);
+    // How long the retry timer waits after a change failed, and again after each of its rounds in which one
+    // failed. It runs only while a failed change waits; a round asks the failed changes again in the
+    // writer's order, and each is tried only when the file system of its file has room
+    // (`FileSystemClient::hasRoom`), so a disk that stays full costs a statvfs per failed file and no write.
+    // Short, so that a change is made within it once the disk has room again, however long it was full.
+    static constexpr Duration retryInterval = Duration::seconds(2);
     // Work of no one file.
     void post(std::function<void()> work) override;
     // Runs the work in its turn, like `post`, and returns once it ran: the start's move of the files
@@ -118,14 +120,17 @@ private:
     // With the lock held: a newer change of the file is asked, which takes the place of its failed one;
     // its turn.
     std::uint64_t supersede(const std::filesystem::path& file);
-    // With the lock held: the work of a retried change asked now.
-    std::function<void()> retrying(const std::filesystem::path& file, std::function<bool()> work);
+    // With the lock held: the work of a retried change asked now, tried only where its file's file system
+    // has room when `roomFirst`.
+    std::function<void()> retrying(const std::filesystem::path& file, std::function<bool()> work, bool roomFirst);
     // Asks a retried change in the order, as the file's newest change.
     void askRetried(const std::filesystem::path& file, std::function<bool()> work);
-    // With the lock held: asks again every change that failed, and stops the retry timer.
-    void askFailedAgain();
-    // Sleeps the delay on the clock, then asks the changes that failed again in the writer's order.
-    static Task retryAfter(BackgroundFileWriter& writer, TimeSource& clock, Duration delay);
+    // With the lock held: asks again every change that failed, each tried only where its file's file system
+    // has room when `roomFirst`, and stops the retry timer.
+    void askFailedAgain(bool roomFirst);
+    // Sleeps the retry interval on the clock, then posts a round that asks the changes that failed again,
+    // each where its file's file system has room.
+    static Task retryAfter(BackgroundFileWriter& writer, TimeSource& clock);
     // On the writer's thread: runs the work in the slot, which no newer change may replace from then on.
     void make(const std::filesystem::path& file, const Slot& slot);
     // On the writer's thread: gives the file the bytes, its folder made first, and tells the outcome;
@@ -145,8 +150,6 @@ private:
     // For each file written or given a retried change, how many changes that take the place of a failed
     // one were asked.
     std::map<std::filesystem::path, std::uint64_t> turns_;
-    // How many rounds of the retry timer failed since a change was last made.
-    unsigned roundsFailed_ = 0;
     TimeSource& retryClock_;
     // Set while a failed change waits; dropped once none does, and at the writer's end after the thread,
     // whose last changes may set it.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -156,11 +155,35 @@ TEST_F(BackgroundFileWriterTest, AFailedRetriedChangeIsTriedAgainOnItsTimerUntil
         << "no timer once nothing failed waits";
 }
 
-TEST(BackgroundFileWriterRetryDelay, DoublesFromASecondToAtMostHalfAMinute) {
-    const std::vector<std::pair<unsigned, std::int64_t>> delays{{0, 1},  {1, 2},   {4, 16},       {5, 30},
-                                                                {6, 30}, {40, 30}, {UINT_MAX, 30}};
-    for (const auto& [rounds, seconds] : delays) {
-        EXPECT_EQ(BackgroundFileWriter::retryDelay(rounds), Duration::seconds(seconds)) << rounds << " rounds failed";
+// A change refused for want of room is made within one retry interval of the room coming back, however
+// long the disk stayed full; until then each round of the timer, one per interval, only asks the file
+// system whether it has room, and no write is tried.
+TEST_F(BackgroundFileWriterTest, ARefusedChangeIsMadeWithinAnIntervalOfTheRoomComingBackAndNoWriteIsTriedBefore) {
+    const auto timerSet = [&] { return clock.pendingSleeperCount() == 1; };
+    const std::int64_t roundSeconds = BackgroundFileWriter::retryInterval.wholeSeconds();
+    for (const std::int64_t fullFor : {3, 20, 90}) {
+        const auto file = folder / ("full for " + std::to_string(fullFor) + " s");
+        const auto made = [&] { return fileContent(file) == "kept"; };
+        files->noRoom = true;
+        files->failWrite = true;
+        const int writesBefore = files->writes;
+        const int roomAskedBefore = files->roomAsked;
+        writer.writeRetried(file, "kept");
+        ASSERT_TRUE(testing_support::waitUntil(timerSet)) << fullFor;
+        for (std::int64_t second = 1; second <= fullFor; ++second) {
+            clock.advance(Duration::seconds(1));
+            ASSERT_TRUE(testing_support::waitUntil(timerSet)) << fullFor << " s full: the round at " << second << " s";
+        }
+        EXPECT_EQ(files->writes, writesBefore + 1) << fullFor << " s full: no write after the first";
+        EXPECT_EQ(files->roomAsked - roomAskedBefore, fullFor / roundSeconds) << fullFor << " s full";
+
+        files->noRoom = false;
+        files->failWrite = false;
+        for (std::int64_t second = 1; second <= roundSeconds && !made(); ++second) {
+            clock.advance(Duration::seconds(1));
+            ASSERT_TRUE(testing_support::waitUntil([&] { return timerSet() || made(); })) << fullFor;
+        }
+        EXPECT_TRUE(made()) << "room back after " << fullFor << " s";
     }
 }
 

@@ -40,6 +40,7 @@ public:
         return local_.copy(from, to);
     }
     bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    bool hasRoom(const std::filesystem::path& file) const override { return local_.hasRoom(file); }
     void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
 
 private:
