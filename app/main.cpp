@@ -164,9 +164,9 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }
 
-    // Every file the program keeps is written through it; each end waits for it.
-    const auto fileWriter = std::make_shared<BackgroundFileWriter>(std::make_shared<LocalFileSystemClient>());
     ContinuousTimeSource clock(std::make_shared<QtWakeScheduler>());
+    // Every file the program keeps is written through it; each end waits for it.
+    const auto fileWriter = std::make_shared<BackgroundFileWriter>(std::make_shared<LocalFileSystemClient>(), clock);
     SimulatedSystem system;
     SimulatedScenarioPlayer player(system, clock);
 

@@ -139,7 +139,7 @@ void SettingsStore::saveNow() {
     }
     // Defaults never replace a file we could not read, nor a run without edits a newer version's file;
     // the user's own edits do, once its bytes are kept.
-    writer_->write(
+    writer_->writeRetried(
         fileURL_,
         [bytes = std::move(bytes), backup = backup_, edited = editedThisRun_,
          seconds = wallSeconds()]() -> std::optional<std::string> {
@@ -153,11 +153,7 @@ void SettingsStore::saveNow() {
             }
             return bytes;
         },
-        [](bool written) {
-            if (!written) {
-                AppLogger::persistence().error("failed to persist settings");
-            }
-        });
+        writeOutcome_);
 }
 
 std::int64_t SettingsStore::wallSeconds() const {

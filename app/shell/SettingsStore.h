@@ -27,7 +27,9 @@ namespace nimbrel {
 // once through save(). Everything but the load's read happens on the program's file writer (a
 // BackgroundFileWriter), so that a slow disk never holds the main thread: saves reach the file in the
 // order they were made, a newer one replacing an older that still waits; the program's exits wait for
-// them.
+// them. A save that the disk refuses (a full disk) leaves the file as it was, is logged once (again only
+// after a save was made) and is tried again by the writer as its retried writes are, unless a newer save
+// took its place.
 //
 // A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (whole seconds since 1970
 // on `wallClock`; copied when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that
@@ -122,6 +124,7 @@ private:
     ObservableValue<bool> recoveredFromCorruption_{false};
     ThreadAffinity affinity_{"SettingsStore"};
     ChangeCallback onChange_;
+    BackgroundFileWriter::Outcome writeOutcome_ = BackgroundFileWriter::failureLoggedOnce("failed to persist settings");
     TaskHandle saveTask_;
     bool editedThisRun_ = false;
     LifetimeGuard<SettingsStore> lifetime_{this, "SettingsStore"};

@@ -15,8 +15,8 @@ namespace nimbrel {
 // and clears are made in order on the program's file writer, so the timer never waits on the disk; a
 // load never waits either: while the last save or clear has not yet been made it gives what that leaves,
 // else it reads the file. A save or clear that fails (a full disk) leaves the file as it was and is tried
-// again, unless a newer one took its place: on the writer's retry timer (1 s on, then growing to at most
-// 30 s), at once when the writer made a change of another file (the disk took a write again), and at the
+// again, unless a newer one took its place: on the writer's retry timer (every 2 s once the disk has room),
+// at once when the writer made a change of another file (the disk took a write again), and at the
 // program's end; a failed write is logged once, and again only after a write succeeded. Used by the timer
 // source on the main thread.
 class TimerPersistence {

@@ -41,24 +41,6 @@ void SerialThreadExecutor::waitUntilRun(Position position) {
     ran_.wait(lock, [&] { return run_ >= position; });
 }
 
-void SerialThreadExecutor::postDelayed(Deadline due, std::function<void()> work) {
-    {
-        const std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        delayed_ = DelayedWork{due, std::move(work)};
-        startThreadIfNeeded();
-    }
-    wake_.notify_one();
-}
-
-void SerialThreadExecutor::cancelDelayed() {
-    {
-        const std::lock_guard lock(mutex_);
-        delayed_.reset();
-    }
-    wake_.notify_one();
-}
-
 bool SerialThreadExecutor::waitUntilRun(Position position, Deadline deadline) {
     std::unique_lock lock(mutex_);
     return ran_.wait_until(lock, deadline, [&] { return run_ >= position; });
@@ -89,10 +71,15 @@ void SerialThreadExecutor::run() {
         std::function<void()> work;
         {
             std::unique_lock lock(mutex_);
-            if (!takeNext(lock, work)) {
+            if (life_ == ThreadLife::keptOnceStarted) {
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            }
+            if (queue_.empty()) {
                 threadRunning_ = false;
                 return;
             }
+            work = std::move(queue_.front());
+            queue_.pop_front();
         }
         work();
         // The work's captures go before a waiter is told that it ran.
@@ -102,31 +89,6 @@ void SerialThreadExecutor::run() {
             ++run_;
         }
         ran_.notify_all();
-    }
-}
-
-bool SerialThreadExecutor::takeNext(std::unique_lock<std::mutex>& lock, std::function<void()>& work) {
-    for (;;) {
-        if (delayed_ && !stopping_ && Clock::now() >= delayed_->due) {
-            queue_.push_back(std::move(delayed_->work));
-            ++posted_;
-            delayed_.reset();
-        }
-        if (!queue_.empty()) {
-            work = std::move(queue_.front());
-            queue_.pop_front();
-            return true;
-        }
-        if (stopping_) return false;
-        if (delayed_) {
-            // A copy: the delayed work may be replaced or dropped during the wait.
-            const Deadline due = delayed_->due;
-            wake_.wait_until(lock, due);
-        } else if (life_ == ThreadLife::keptOnceStarted) {
-            wake_.wait(lock);
-        } else {
-            return false;
-        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include "core/concurrency/Executor.h"
@@ -18,10 +17,8 @@ namespace nimbrel {
 // slow disk). The thread starts with the first work posted, so that an executor never used costs no
 // thread; it then stays for the executor's life, or, made with `ThreadLife::endedWhenIdle`, ends each
 // time the queue runs dry and starts again with the next work, so that an idle executor holds no
-// thread (for work that keeps nothing on its thread). One piece of work may wait for a time before it
-// is posted (`postDelayed`); the thread stays while it waits, asleep until then. Destroying it runs the
-// work already posted to its end, drops the delayed work, then joins the thread; wait for it and destroy
-// it on another thread than its own.
+// thread (for work that keeps nothing on its thread). Destroying it runs the work already posted to
+// its end, then joins the thread; wait for it and destroy it on another thread than its own.
 class SerialThreadExecutor final : public Executor {
 public:
     enum class ThreadLife { keptOnceStarted, endedWhenIdle };
@@ -40,11 +37,6 @@ public:
     Position postAt(std::function<void()> work);
     // The position of the work posted last; 0 before any.
     Position lastPosted() const;
-    // Posts the work once `due` has come, after what was posted before then; until then it holds no
-    // position, so no wait is for it. It takes the place of the delayed work set before, if any.
-    void postDelayed(Deadline due, std::function<void()> work);
-    // Drops the delayed work, if any, unrun; a thread that only waited for it ends when idle.
-    void cancelDelayed();
 
     // Block until the work at `position`, and all before it, has run: the wait is for a mark in the
     // order, so work posted while it waits does not hold it. The work at 0 has always run.
@@ -55,14 +47,7 @@ public:
     bool waitUntilRun(Position position, Clock::duration stall, Deadline deadline);
 
 private:
-    struct DelayedWork {
-        Deadline due;
-        std::function<void()> work;
-    };
-
     void run();
-    // With the lock held: waits for the next work and takes it; false when the thread is to end.
-    bool takeNext(std::unique_lock<std::mutex>& lock, std::function<void()>& work);
     // With the lock held: starts a thread when none runs.
     void startThreadIfNeeded();
 
@@ -71,7 +56,6 @@ private:
     std::condition_variable wake_;
     std::condition_variable ran_;
     std::deque<std::function<void()>> queue_;
-    std::optional<DelayedWork> delayed_;
     Position posted_ = 0;
     Position run_ = 0;
     // A thread runs the queue (it may be finishing its last work).

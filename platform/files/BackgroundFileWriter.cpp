@@ -1,7 +1,5 @@
 #include "platform/files/BackgroundFileWriter.h"
 
-#include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "platform/AppLogger.h"
@@ -18,24 +16,24 @@ void makeFolderOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<FileSystemClient> files) : files_(std::move(files)) {}
+BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<FileSystemClient> files, TimeSource& retryClock)
+    : files_(std::move(files)), retryClock_(retryClock) {}
 
 void BackgroundFileWriter::write(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
-    write(
-        file, [bytes = std::move(bytes)]() -> std::optional<std::string> { return bytes; }, std::move(outcome));
-}
-
-void BackgroundFileWriter::write(const std::filesystem::path& file, Content content, Outcome outcome) {
-    changeNewest(file, [this, file, content = std::move(content), outcome = std::move(outcome)] {
-        const std::optional<std::string> bytes = content();
-        if (!bytes) return;
-        ended(file, writeNow(file, *bytes, outcome), {});
+    changeNewest(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
+        ended(file, writeNow(file, bytes, outcome), {});
     });
 }
 
 void BackgroundFileWriter::writeRetried(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
-    askRetried(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
-        return writeNow(file, bytes, outcome);
+    writeRetried(
+        file, [bytes = std::move(bytes)]() -> std::optional<std::string> { return bytes; }, std::move(outcome));
+}
+
+void BackgroundFileWriter::writeRetried(const std::filesystem::path& file, Content content, Outcome outcome) {
+    askRetried(file, [this, file, content = std::move(content), outcome = std::move(outcome)] {
+        const std::optional<std::string> bytes = content();
+        return !bytes || writeNow(file, *bytes, outcome);
     });
 }
 
@@ -68,24 +66,12 @@ void BackgroundFileWriter::changeNewest(const std::filesystem::path& file, std::
 
 void BackgroundFileWriter::changeRetried(const std::filesystem::path& file, std::function<bool()> work) {
     const std::lock_guard lock(mutex_);
-    changeLocked(file, retrying(file, std::move(work)));
+    changeLocked(file, retrying(file, std::move(work), false));
 }
 
 void BackgroundFileWriter::retryFailed() {
-    std::function<void()> hook;
-    {
-        const std::lock_guard lock(mutex_);
-        askFailedAgain();
-        hook = failedAskedAgainHook_;
-    }
-    if (hook) hook();
-}
-
-BackgroundFileWriter::Clock::duration BackgroundFileWriter::retryDelay(unsigned roundsFailed) {
-    constexpr std::chrono::seconds first(1);
-    constexpr std::chrono::seconds longest(30);
-    // Past five doublings the delay is at its bound; the shift stays far from overflowing.
-    return std::min<Clock::duration>(first * (1U << std::min(roundsFailed, 5U)), longest);
+    const std::lock_guard lock(mutex_);
+    askFailedAgain(false);
 }
 
 void BackgroundFileWriter::post(std::function<void()> work) {
@@ -121,11 +107,6 @@ BackgroundFileWriter::Outcome BackgroundFileWriter::failureLoggedOnce(std::strin
     };
 }
 
-void BackgroundFileWriter::onFailedAskedAgain(std::function<void()> hook) {
-    const std::lock_guard lock(mutex_);
-    failedAskedAgainHook_ = std::move(hook);
-}
-
 SerialThreadExecutor::Position BackgroundFileWriter::lastChangeOf(const std::filesystem::path& file) {
     const std::lock_guard lock(mutex_);
     const auto entry = lastChange_.find(file);
@@ -150,25 +131,39 @@ void BackgroundFileWriter::changeNewestLocked(const std::filesystem::path& file,
 
 std::uint64_t BackgroundFileWriter::supersede(const std::filesystem::path& file) {
     // The retry timer runs while a failed change waits.
-    if (failed_.erase(file) != 0 && failed_.empty()) thread_.cancelDelayed();
+    if (failed_.erase(file) != 0 && failed_.empty()) retryTimer_ = TaskHandle();
     return ++turns_[file];
 }
 
-std::function<void()> BackgroundFileWriter::retrying(const std::filesystem::path& file, std::function<bool()> work) {
-    return [this, file, turn = supersede(file), work = std::move(work)] { ended(file, work(), {work, turn}); };
+std::function<void()> BackgroundFileWriter::retrying(const std::filesystem::path& file, std::function<bool()> work,
+                                                     bool roomFirst) {
+    return [this, file, turn = supersede(file), work = std::move(work), roomFirst] {
+        // Without room nothing is tried: no file is made on a full disk.
+        const bool done = (!roomFirst || files_->hasRoom(file)) && work();
+        ended(file, done, {work, turn});
+    };
 }
 
 void BackgroundFileWriter::askRetried(const std::filesystem::path& file, std::function<bool()> work) {
     const std::lock_guard lock(mutex_);
-    changeNewestLocked(file, retrying(file, std::move(work)));
+    changeNewestLocked(file, retrying(file, std::move(work), false));
 }
 
-void BackgroundFileWriter::askFailedAgain() {
+void BackgroundFileWriter::askFailedAgain(bool roomFirst) {
     std::map<std::filesystem::path, std::function<bool()>> failed;
     failed.swap(failed_);
     for (auto& [file, work] : failed)
-        changeLocked(file, retrying(file, std::move(work)));
-    thread_.cancelDelayed();
+        changeLocked(file, retrying(file, std::move(work), roomFirst));
+    retryTimer_ = TaskHandle();
+}
+
+Task BackgroundFileWriter::retryAfter(BackgroundFileWriter& writer, TimeSource& clock) {
+    co_await clock.sleepFor(retryInterval);
+    // Posted, never asked here: a wait that ends at once continues inside the writer's lock.
+    writer.post([&writer] {
+        const std::lock_guard lock(writer.mutex_);
+        writer.askFailedAgain(true);
+    });
 }
 
 void BackgroundFileWriter::make(const std::filesystem::path& file, const Slot& slot) {
@@ -197,13 +192,10 @@ void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, R
         if (!done) {
             if (!retried.work || turns_[file] != retried.turn) return;
             // The retry timer starts with the first change that waits failed.
-            if (failed_.empty()) {
-                thread_.postDelayed(Clock::now() + retryDelay(roundsFailed_++), [this] { retryFailed(); });
-            }
+            if (failed_.empty()) retryTimer_ = spawn(retryAfter(*this, retryClock_));
             failed_[file] = std::move(retried.work);
             return;
         }
-        roundsFailed_ = 0;
         if (failed_.empty()) return;
     }
     retryFailed();

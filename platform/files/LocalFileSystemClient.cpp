@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -312,6 +313,12 @@ bool LocalFileSystemClient::copy(const std::filesystem::path& from, const std::f
 
 bool LocalFileSystemClient::remove(const std::filesystem::path& file) {
     return ::unlink(file.c_str()) == 0;
+}
+
+bool LocalFileSystemClient::hasRoom(const std::filesystem::path& file) const {
+    struct statvfs counts {};
+    if (::statvfs(file.c_str(), &counts) != 0 && ::statvfs(file.parent_path().c_str(), &counts) != 0) return true;
+    return counts.f_blocks == 0 || counts.f_bavail > 0;
 }
 
 void LocalFileSystemClient::removeTemporaryFiles(const std::filesystem::path& file) {

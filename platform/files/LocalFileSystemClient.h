@@ -26,6 +26,7 @@ public:
     bool move(const std::filesystem::path& from, const std::filesystem::path& to) override;
     bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
     bool remove(const std::filesystem::path& file) override;
+    bool hasRoom(const std::filesystem::path& file) const override;
     void removeTemporaryFiles(const std::filesystem::path& file) override;
 
 private:

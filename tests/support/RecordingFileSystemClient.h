@@ -22,8 +22,11 @@ public:
     std::atomic<bool> failRemove = false;
     // A write that says it was made while the file holds other bytes (a disk that does not keep them).
     std::atomic<bool> alterWrites = false;
+    // A file system that tells it has no room left.
+    std::atomic<bool> noRoom = false;
     // Counted on the thread that writes.
     std::atomic<int> writes = 0;
+    mutable std::atomic<int> roomAsked = 0;
     std::function<void(const std::filesystem::path& file)> onWrite;
 
     ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {
@@ -45,6 +48,10 @@ public:
         return !failCopy && local_.copy(from, to);
     }
     bool remove(const std::filesystem::path& file) override { return !failRemove && local_.remove(file); }
+    bool hasRoom(const std::filesystem::path& file) const override {
+        ++roomAsked;
+        return !noRoom && local_.hasRoom(file);
+    }
     void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
 
 private:

@@ -59,10 +59,10 @@ struct LockWidgetParts {
     FakeWorkspaceEventsClient workspace;
     ObserverList<void()> screens;
     Rect screen{0, 0, 1440, 900};
-    std::shared_ptr<RecordingFileSystemClient> files = std::make_shared<RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
-    ScratchFolder storage;
     ManualTimeSource clock;
+    std::shared_ptr<RecordingFileSystemClient> files = std::make_shared<RecordingFileSystemClient>();
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
+    ScratchFolder storage;
     FrameClock frames;
     ManualExecutor mainExecutor;
     ManualWallClock wallClock{WallInstant::referenceDate() + Duration::seconds(800'000'000)};

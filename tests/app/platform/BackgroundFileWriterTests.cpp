@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/time/ManualTimeSource.h"
 #include "platform/files/BackgroundFileWriter.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/DiskStall.h"
@@ -31,10 +33,19 @@ std::chrono::steady_clock::time_point writerDeadline() {
 
 class BackgroundFileWriterTest : public ::testing::Test {
 protected:
+    // Lets time pass on the retry clock, a second at a time, until the condition holds.
+    bool letTimePassUntil(const std::function<bool()>& condition) {
+        return testing_support::waitUntil(condition, [&] {
+            clock.advance(Duration::seconds(1));
+            return false;
+        });
+    }
+
     testing_support::ScratchFolder folder;
+    ManualTimeSource clock;
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    BackgroundFileWriter writer{files};
+    BackgroundFileWriter writer{files, clock};
 };
 
 TEST_F(BackgroundFileWriterTest, AChangeThatWaitsGivesWayToANewerOneOfItsFileUnlessWorkOnTheFileCameBetween) {
@@ -86,7 +97,7 @@ TEST_F(BackgroundFileWriterTest, AWaitForAFileIsHeldOnlyByChangesAskedBeforeIt) 
 TEST_F(BackgroundFileWriterTest, AWriteMakesTheFoldersItsFileNeedsAndContentMadeAtItsTurnMayLeaveTheFile) {
     const auto file = folder / "made" / "below" / "file";
     writer.write(file, "bytes");
-    writer.write(folder / "left", [] { return std::optional<std::string>(); });
+    writer.writeRetried(folder / "left", [] { return std::optional<std::string>(); });
     writer.waitUntilWritten(file);
     EXPECT_EQ(fileContent(file), "bytes");
     for (const auto& made : {folder / "made", file.parent_path()}) {
@@ -127,46 +138,95 @@ TEST_F(BackgroundFileWriterTest, ARemovalOfAFileThatIsNotThereIsDone) {
 }
 
 // A refused change is made soon after the disk takes writes again, with nothing else asked: its timer
-// tries again after each round that failed, and ends with the writer's thread once the change is made.
+// tries again after each round that failed, and is dropped once the change is made; the writer's thread
+// waits for none of it.
 TEST_F(BackgroundFileWriterTest, AFailedRetriedChangeIsTriedAgainOnItsTimerUntilMadeWithNothingElseAsked) {
     const auto file = folder / "file";
     const auto threadsBefore = testing_support::threadsOfThisProcess();
     files->failWrite = true;
     writer.writeRetried(file, "kept");
-    ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes >= 2; })) << "a first round of the timer";
-    files->failWrite = false;
-    EXPECT_TRUE(testing_support::waitUntil([&] { return fileContent(file) == "kept"; }))
-        << "the round after the disk took writes again";
+    ASSERT_TRUE(letTimePassUntil([&] { return files->writes >= 2; })) << "a first round of the timer";
     EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == threadsBefore; }))
-        << "no timer, no thread, once nothing failed waits";
+        << "no thread while the timer waits";
+    files->failWrite = false;
+    EXPECT_TRUE(letTimePassUntil([&] { return fileContent(file) == "kept"; }))
+        << "the round after the disk took writes again";
+    EXPECT_TRUE(testing_support::waitUntil([&] { return clock.pendingSleeperCount() == 0; }))
+        << "no timer once nothing failed waits";
 }
 
-TEST(BackgroundFileWriterRetryDelay, DoublesFromASecondToAtMostHalfAMinute) {
-    using std::chrono::seconds;
-    const std::vector<std::pair<unsigned, seconds>> delays{{0, seconds(1)},        {1, seconds(2)},  {4, seconds(16)},
-                                                           {5, seconds(30)},       {6, seconds(30)}, {40, seconds(30)},
-                                                           {UINT_MAX, seconds(30)}};
-    for (const auto& [rounds, delay] : delays) {
-        EXPECT_EQ(BackgroundFileWriter::retryDelay(rounds), delay) << rounds << " rounds failed";
+// A change refused for want of room is made within one retry interval of the room coming back, however
+// long the disk stayed full; until then each round of the timer, one per interval, only asks the file
+// system whether it has room, and no write is tried.
+TEST_F(BackgroundFileWriterTest, ARefusedChangeIsMadeWithinAnIntervalOfTheRoomComingBackAndNoWriteIsTriedBefore) {
+    const auto timerSet = [&] { return clock.pendingSleeperCount() == 1; };
+    const std::int64_t roundSeconds = BackgroundFileWriter::retryInterval.wholeSeconds();
+    for (const std::int64_t fullFor : {3, 20, 90}) {
+        const auto file = folder / ("full for " + std::to_string(fullFor) + " s");
+        const auto made = [&] { return fileContent(file) == "kept"; };
+        files->noRoom = true;
+        files->failWrite = true;
+        const int writesBefore = files->writes;
+        const int roomAskedBefore = files->roomAsked;
+        writer.writeRetried(file, "kept");
+        ASSERT_TRUE(testing_support::waitUntil(timerSet)) << fullFor;
+        for (std::int64_t second = 1; second <= fullFor; ++second) {
+            clock.advance(Duration::seconds(1));
+            ASSERT_TRUE(testing_support::waitUntil(timerSet)) << fullFor << " s full: the round at " << second << " s";
+        }
+        EXPECT_EQ(files->writes, writesBefore + 1) << fullFor << " s full: no write after the first";
+        EXPECT_EQ(files->roomAsked - roomAskedBefore, fullFor / roundSeconds) << fullFor << " s full";
+
+        files->noRoom = false;
+        files->failWrite = false;
+        for (std::int64_t second = 1; second <= roundSeconds && !made(); ++second) {
+            clock.advance(Duration::seconds(1));
+            ASSERT_TRUE(testing_support::waitUntil([&] { return timerSet() || made(); })) << fullFor;
+        }
+        EXPECT_TRUE(made()) << "room back after " << fullFor << " s";
     }
 }
 
-// A failed change is asked again as a change of another file is made. A newer change of its file asked
-// right then, from the moment the writer took the failed ones out to ask them again, must come after.
+// Newer changes of a file asked on another thread while the failed changes are asked again come after its
+// failed one, or take its place: the failed changes are taken out and asked again with nothing asked
+// between. Each round races the two over many failed files, so that a gap between the taking out and the
+// asking again of the last of them is wide enough to lose the race now and then.
 TEST_F(BackgroundFileWriterTest, AChangeAskedAsTheFailedOnesAreAskedAgainComesAfterThem) {
-    const auto file = folder / "file";
-    files->failWrite = true;
-    writer.writeRetried(file, "older");
-    writer.waitUntilWritten(file);
-    files->failWrite = false;
-    std::atomic<bool> asked = false;
-    writer.onFailedAskedAgain([&] {
-        if (!asked.exchange(true)) writer.removeRetried(file);
-    });
-    writer.write(folder / "other", "taken");
-    ASSERT_TRUE(testing_support::waitUntil([&] { return asked.load(); }));
-    ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the removal came last";
+    constexpr int rounds = 300;
+    constexpr int failedFiles = 64;
+    constexpr int newerChanges = 20;
+    constexpr int older = -1;
+    // Asked again after the others: "file<n>" comes before "last" in the writer's order.
+    const auto file = folder / "last";
+    for (int round = 0; round < rounds; ++round) {
+        // Made on the writer's thread, read once the writer is waited for.
+        std::vector<int> made;
+        std::atomic<bool> refused = true;
+        for (int index = 1; index < failedFiles; ++index) {
+            writer.changeRetried(folder / ("file" + std::to_string(index)), [&] { return !refused; });
+        }
+        writer.changeRetried(file, [&] {
+            if (refused) return false;
+            made.push_back(older);
+            return true;
+        });
+        ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+        refused = false;
+        std::atomic<bool> go = false;
+        std::thread asker([&] {
+            while (!go)
+                std::this_thread::yield();
+            for (int change = 0; change < newerChanges; ++change)
+                writer.changeNewest(file, [&made, change] { made.push_back(change); });
+        });
+        go = true;
+        writer.retryFailed();
+        asker.join();
+        ASSERT_TRUE(writer.waitUntilWritten(writerDeadline()));
+        const auto olderMade = std::ranges::find(made, older);
+        ASSERT_TRUE(olderMade == made.begin() || olderMade == made.end())
+            << "round " << round << ": the failed change was made after a newer one";
+    }
 }
 
 // A retried change that fails while a newer one of its file waits is not asked again after that one.

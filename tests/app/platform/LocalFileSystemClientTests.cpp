@@ -66,6 +66,16 @@ TEST_F(LocalFileSystemClientTest, AnAtomicWriteReplacesTheFileWholeOrLeavesEvery
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"file", "pipe", "taken"})) << "no temporary file left";
 }
 
+// Room is told from the file system's counts alone; where they tell nothing, there is room.
+TEST_F(LocalFileSystemClientTest, RoomIsToldWithoutWritingAndIsThereWhereTheCountsTellNothing) {
+    writeFile(folder / "file", "bytes");
+    EXPECT_TRUE(files.hasRoom(folder / "file"));
+    EXPECT_TRUE(files.hasRoom(folder / "absent")) << "the folder's file system";
+    EXPECT_TRUE(files.hasRoom(folder / "absent" / "file")) << "no folder yet";
+    EXPECT_TRUE(files.hasRoom("/proc/self/status")) << "a file system that counts no room";
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"file"});
+}
+
 TEST_F(LocalFileSystemClientTest, AWriteOfTheBytesTheFileHoldsLeavesItUntouched) {
     ASSERT_TRUE(files.writeAtomically(folder / "file", "constant"));
     // A second name for the file: a new file renamed over "file" would leave it alone.

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -121,44 +120,6 @@ TEST(SerialThreadExecutor, OneWhoseThreadEndsWhenIdleHoldsNoThreadBetweenItsWork
             << round;
     }
     EXPECT_EQ(order, (std::vector<int>{0, 0, 1, 10, 2, 20}));
-}
-
-TEST(SerialThreadExecutor, DelayedWorkComesWhenDueAfterWhatWasPostedBeforeAndHoldsNoWaitUntilThen) {
-    SerialThreadExecutor executor(SerialThreadExecutor::ThreadLife::endedWhenIdle);
-    PostedWorkGate gate;
-    std::promise<void> held;
-    std::vector<int> order;
-    executor.post([&, wait = gate.waiting()] {
-        held.set_value();
-        wait();
-    });
-    held.get_future().wait();
-    executor.postDelayed(std::chrono::steady_clock::now(), [&] { order.push_back(2); });
-    executor.post([&] { order.push_back(1); });
-    const SerialThreadExecutor::Position posted = executor.lastPosted();
-    EXPECT_EQ(posted, 2U) << "the delayed work has no place in the order before it is due";
-    gate.open();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return executor.lastPosted() == 3; }));
-    executor.waitUntilRun(executor.lastPosted());
-    EXPECT_EQ(order, (std::vector<int>{1, 2}));
-}
-
-// An idle executor holds no thread for delayed work that is dropped, and its end never waits for one.
-TEST(SerialThreadExecutor, DelayedWorkDroppedOrLeftAtTheEndNeverRunsAndHoldsNoThread) {
-    const auto before = testing_support::threadsOfThisProcess();
-    std::atomic<bool> ran = false;
-    const auto inTenMinutes = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(10); };
-    auto executor = std::make_unique<SerialThreadExecutor>(SerialThreadExecutor::ThreadLife::endedWhenIdle);
-    executor->postDelayed(inTenMinutes(), [&] { ran = true; });
-    EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == before + 1; }))
-        << "the thread waits for it";
-    executor->cancelDelayed();
-    EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::threadsOfThisProcess() == before; }));
-
-    executor->postDelayed(inTenMinutes(), [&] { ran = true; });
-    auto ended = std::async(std::launch::async, [&] { executor.reset(); });
-    EXPECT_EQ(ended.wait_for(std::chrono::minutes(1)), std::future_status::ready);
-    EXPECT_FALSE(ran);
 }
 
 }  // namespace

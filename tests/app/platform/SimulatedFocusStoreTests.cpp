@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
 #include "platform/ClientSet.h"
 #include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/LocalFileSystemClient.h"
@@ -40,6 +41,7 @@ public:
         return local_.copy(from, to);
     }
     bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    bool hasRoom(const std::filesystem::path& file) const override { return local_.hasRoom(file); }
     void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
 
 private:
@@ -74,8 +76,9 @@ protected:
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     testing_support::ScratchFolder home;
     SimulatedSystem system;
+    ManualTimeSource clock;
     std::shared_ptr<FileSystemClient> files = std::make_shared<SlowWritingFiles>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
 };
 
 // The store may go before its writes, which the end waits for on the writer.
@@ -174,7 +177,7 @@ TEST_F(SimulatedFocusStoreTest, AReaderWaitingForTheWritesFindsTheNewestDocument
 // wait for it ends at its deadline meanwhile.
 TEST_F(SimulatedFocusStoreTest, OfTheStatesThatWaitOnlyTheNewestIsWritten) {
     const auto recording = std::make_shared<testing_support::RecordingFileSystemClient>();
-    const auto heldWriter = std::make_shared<BackgroundFileWriter>(recording);
+    const auto heldWriter = std::make_shared<BackgroundFileWriter>(recording, clock);
     testing_support::DiskStall stall(*recording);
     heldWriter->write(home.path() / "held", "held");
     ASSERT_TRUE(stall.waitUntilStalled());

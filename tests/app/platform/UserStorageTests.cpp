@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "core/time/ManualTimeSource.h"
 #include "platform/files/StateStore.h"
 #include "platform/files/UserFolders.h"
 #include "platform/input/KeyboardState.h"
@@ -201,8 +202,9 @@ TEST(StateStoreFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplace
 
 TEST(StateStoreFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnyStore) {
     const testing_support::ScratchFolder folder;
+    ManualTimeSource clock;
     const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
-    const auto writer = std::make_shared<BackgroundFileWriter>(files);
+    const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
     testing_support::DiskStall stall(*files);
     {
         StateStore stateStore(folder / "defaults.conf", writer);
@@ -272,8 +274,9 @@ TEST(StateStoreFile, AChangeThatCouldNotBeWrittenIsMadeByTheNextWrite) {
     const testing_support::ScratchFolder folder;
     const auto file = folder / "defaults.conf";
     testing_support::writeFile(file, R"({"kept": "yes"})");
+    ManualTimeSource clock;
     const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
-    const auto writer = std::make_shared<BackgroundFileWriter>(files);
+    const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
     StateStore stateStore(file, writer);
     ASSERT_EQ(stateStore.value(QStringLiteral("kept")).toString(), QStringLiteral("yes"));
     struct Case {
@@ -317,8 +320,9 @@ TEST(StateStoreFile, AChangeThatCouldNotBeWrittenIsWrittenAgainOnceTheDiskTakesW
     for (const Case& test : cases) {
         const testing_support::ScratchFolder folder;
         const auto file = folder / "defaults.conf";
+        ManualTimeSource clock;
         const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
-        const auto writer = std::make_shared<BackgroundFileWriter>(files);
+        const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
         files->failWrite = true;
         StateStore(file, writer).setValue(QStringLiteral("tab"), QStringLiteral("sources"));
         writer->waitUntilWritten(file);

@@ -27,7 +27,7 @@ public:
     ManualWallClock wallClock;
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
     std::shared_ptr<SettingsStore> settings;
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,7 +73,7 @@ protected:
     ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000) + Duration::milliseconds(750))};
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
 };
 
 TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSettles) {
@@ -461,6 +462,45 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain) {
     files->failWrite = false;
     saveAndWait(*store);
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 7);
+}
+
+// A save that the disk refuses is logged once and tried again by itself: the newest edit reaches the file
+// once the disk takes writes, as time passes or at the program's end, with no edit or save after it.
+TEST_F(SettingsStoreTest, AnEditTheDiskRefusedIsWrittenOnceItTakesWritesAsTimePassesOrAtTheEnd) {
+    enum class Then { timePasses, theEnd };
+    const auto store = open();
+    const auto letTimePass = [&] {
+        clock.advance(Duration::seconds(1));
+        return false;
+    };
+    const auto written = [&] { return fileContent(settingsFile()) == SettingsMigrator::encode(store->document()); };
+    double peek = 3;
+    for (const Then then : {Then::timePasses, Then::theEnd}) {
+        const char* const name = then == Then::timePasses ? "as time passes" : "at the end";
+        files->failWrite = true;
+        testing_support::LogCapture log;
+        const int writesBefore = files->writes;
+        setPeek(*store, ++peek);
+        clock.advance(SettingsStore::saveDelay);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes > writesBefore; })) << name;
+        setPeek(*store, ++peek);  // a newer edit while the disk refuses
+        saveAndWait(*store);
+        if (then == Then::timePasses) {
+            ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes >= writesBefore + 4; }, letTimePass))
+                << name << ": tried again";
+        }
+        EXPECT_EQ(persistenceLines(log), std::vector<std::string>{"failed to persist settings"}) << name;
+
+        files->failWrite = false;
+        if (then == Then::timePasses) {
+            EXPECT_TRUE(testing_support::waitUntil(written, letTimePass)) << name;
+        } else {
+            writer->retryFailed();
+            ASSERT_TRUE(writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+            EXPECT_TRUE(written()) << name;
+        }
+        EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, peek) << name;
+    }
 }
 
 TEST_F(SettingsStoreTest, SavesLeaveNoTemporaryFilesBehind) {

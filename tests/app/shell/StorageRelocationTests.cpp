@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include "app/shell/StorageRelocation.h"
+#include "core/time/ManualTimeSource.h"
 #include "platform/files/StateStore.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LocalFileWriter.h"
@@ -46,9 +47,10 @@ struct RelocationHome {
                                  .timerFolder = folders.state,
                                  .defaultsFile = folders.state / "defaults.conf",
                                  .stateFolder = folders.state};
+    ManualTimeSource clock;
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
 };
 
 QVariant defaultsValue(const std::filesystem::path& file, const char* key) {

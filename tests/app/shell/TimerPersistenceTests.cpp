@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/shell/TimerPersistence.h"
+#include "core/time/ManualTimeSource.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/DiskStall.h"
 #include "tests/support/FileWriterHold.h"
@@ -43,9 +44,10 @@ TimerSnapshot pausedWith(int remaining) {
 class TimerPersistenceTest : public ::testing::Test {
 protected:
     testing_support::ScratchFolder folder;
+    ManualTimeSource clock;
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
     TimerPersistence persistence{folder / "Nimbrel", writer};
 };
 
@@ -164,8 +166,9 @@ TEST(TimerFileOnARefusingDisk, TheLastSaveOrClearIsMadeOnceTheDiskTakesWritesOrA
     };
     for (const Case& test : cases) {
         const testing_support::ScratchFolder folder;
+        ManualTimeSource clock;
         const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
-        const auto writer = std::make_shared<BackgroundFileWriter>(files);
+        const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
         TimerPersistence persistence{folder / "Nimbrel", writer};
         const auto& file = persistence.fileURL();
         const auto other = folder / "other";
@@ -192,7 +195,10 @@ TEST(TimerFileOnARefusingDisk, TheLastSaveOrClearIsMadeOnceTheDiskTakesWritesOrA
         const auto made = [&] { return last ? fileContent(file) == *last->toJSON() : !std::filesystem::exists(file); };
         switch (test.then) {
         case Then::nothingElse:
-            EXPECT_TRUE(testing_support::waitUntil(made)) << test.name;
+            EXPECT_TRUE(testing_support::waitUntil(made, [&] {
+                clock.advance(Duration::seconds(1));
+                return false;
+            })) << test.name;
             break;
         case Then::anotherWrite:
             writer->write(other, "taken");

@@ -95,7 +95,7 @@ protected:
     testing_support::ScratchFolder home;
     SimulatedSystem system;
     const std::shared_ptr<FileSystemClient> files = std::make_shared<LocalFileSystemClient>();
-    const std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    const std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
     SimulatedFocusStore store{system, main, files, home.path(), writer};
     const std::shared_ptr<testing_support::FakeFocusStatus> status =
         std::make_shared<testing_support::FakeFocusStatus>();
