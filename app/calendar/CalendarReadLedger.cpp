@@ -5,22 +5,22 @@
 
 namespace nimbrel {
 
-CalendarReadLedger::Day CalendarReadLedger::day(const Days& days, const std::vector<CalendarRead>& reads,
-                                                std::vector<CalendarEventList> held) const {
+CalendarReadLedger::Day CalendarReadLedger::read(const Days& days, const std::vector<CalendarRead>& reads,
+                                                 std::vector<CalendarEventList> held) {
     Day day;
     std::set<std::string> kept;
-    for (const CalendarRead& read : reads) {
-        if (read.failure) {
-            day.failed.emplace_back(read.id, *read.failure);
-        } else if (!read.reading) {
-            day.whole.insert(read.id);
-            if (read.offline) day.offline.push_back(read.id);
-        } else if (days_ == days && whole_.contains(read.id)) {
-            day.whole.insert(read.id);
-            kept.insert(read.id);
-            if (offline_.contains(read.id)) day.offline.push_back(read.id);
+    for (const CalendarRead& calendar : reads) {
+        if (calendar.failure) {
+            day.failed.emplace_back(calendar.id, *calendar.failure);
+        } else if (!calendar.reading) {
+            day.whole.insert(calendar.id);
+            if (calendar.offline) day.offline.push_back(calendar.id);
+        } else if (days_ == days && whole_.contains(calendar.id)) {
+            day.whole.insert(calendar.id);
+            kept.insert(calendar.id);
+            if (offline_.contains(calendar.id)) day.offline.push_back(calendar.id);
         } else {
-            day.loading.push_back(read.id);
+            day.loading.push_back(calendar.id);
         }
     }
     const auto of = [](const std::set<std::string>& calendars, const CalendarEventList& list) {
@@ -31,15 +31,11 @@ CalendarReadLedger::Day CalendarReadLedger::day(const Days& days, const std::vec
     day.lists = std::move(held);
     std::copy_if(lists_.begin(), lists_.end(), std::back_inserter(day.lists),
                  [&](const CalendarEventList& list) { return of(kept, list); });
-    return day;
-}
-
-void CalendarReadLedger::keep(const Days& days, std::vector<CalendarEventList> lists, std::set<std::string> whole,
-                              std::set<std::string> offline) {
     days_ = days;
-    lists_ = std::move(lists);
-    whole_ = std::move(whole);
-    offline_ = std::move(offline);
+    lists_ = day.lists;
+    whole_ = day.whole;
+    offline_ = {day.offline.begin(), day.offline.end()};
+    return day;
 }
 
 void CalendarReadLedger::clear() {

@@ -50,12 +50,11 @@ public:
     };
 
     // The day of `reads` (one per included calendar), from `held` (the store's lists of the included
-    // calendars on `days` now) and the last whole reads kept. No event is copied.
-    Day day(const Days& days, const std::vector<CalendarRead>& reads, std::vector<CalendarEventList> held) const;
-    // Keeps `lists`, read whole for the calendars of `whole` on `days` (offline for those of `offline`), as
-    // their last whole reads in place of every read kept before.
-    void keep(const Days& days, std::vector<CalendarEventList> lists, std::set<std::string> whole,
-              std::set<std::string> offline);
+    // calendars on `days` now) and the last whole reads kept; no event is copied. Its lists are kept from now
+    // on as the last whole reads of the calendars in its `whole`, in place of every read kept before: a
+    // calendar the store reads again stands with the latest whole read known of it, whether or not a day with
+    // it was shown.
+    Day read(const Days& days, const std::vector<CalendarRead>& reads, std::vector<CalendarEventList> held);
     // Forgets every read.
     void clear();
 

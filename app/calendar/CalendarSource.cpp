@@ -130,15 +130,11 @@ CalendarSource::~CalendarSource() = default;
 
 struct CalendarSource::Reading {
     Date now;
-    CalendarSchedulingPolicy::DateInterval planning;
     // The included calendars still loading, those that could not be opened or read, with why, and those
     // shown from the store's last copy of their server's.
     std::optional<std::string> loading;
     std::optional<std::string> failure;
     std::optional<std::string> offline;
-    // The calendars whose occurrences are read whole; those of them read offline.
-    std::set<std::string> whole;
-    std::set<std::string> offlineWhole;
     std::unique_ptr<icu::Calendar> calendar;
     CalendarDayReading day;
     // Once published: the schedule items of the occurrences it plans from.
@@ -334,7 +330,7 @@ void CalendarSource::reload() {
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
     // The store answers how far it read the days once it follows them.
     std::vector<CalendarEventList> followed = store.followEvents(planning.start, planning.end, now, included);
-    CalendarReadLedger::Day day = ledger_.day(planning, calendarReads(store, included), std::move(followed));
+    CalendarReadLedger::Day day = ledger_.read(planning, calendarReads(store, included), std::move(followed));
     const CalendarDayReading* const before = overtaken ? &overtaken->day : published_ ? &published_->day : nullptr;
     const EarlierProjections earlier({before, published_ ? &published_->day : nullptr});
     CalendarDayReading::Lists lists;
@@ -343,12 +339,9 @@ void CalendarSource::reload() {
     const Date endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get());
     reading_ = std::make_unique<Reading>(Reading{
         .now = now,
-        .planning = planning,
         .loading = loadingLine(day, calendars),
         .failure = failureLine(day, calendars),
         .offline = offlineLine(day, calendars),
-        .whole = std::move(day.whole),
-        .offlineWhole = {day.offline.begin(), day.offline.end()},
         .calendar = std::move(calendar),
         .day = CalendarDayReading(std::move(lists), now, endOfToday, before),
     });
@@ -402,10 +395,6 @@ void CalendarSource::publishReading() {
     hub_->setNext(next != items.end()
                       ? std::optional(day.projection(day.planned()[static_cast<std::size_t>(next - items.begin())]))
                       : std::nullopt);
-    std::vector<CalendarEventList> lists;
-    for (const std::shared_ptr<CalendarProjectedList>& list : day.lists())
-        lists.push_back(list->events());
-    ledger_.keep(reading->planning, std::move(lists), std::move(reading->whole), std::move(reading->offlineWhole));
     // A peek due at once announces, and reads the day again, within this call: the reading is published first.
     const Reading& published = *(published_ = std::move(reading));
     scheduleMaintenance(published.items, published.now, lookaheadSeconds, published.calendar.get());

@@ -40,8 +40,8 @@ struct DayCase {
     std::vector<std::string> offline{};
 };
 
-// Kept: a whole read of Work ("standup") and Home ("chores") on 12 June, Work's offline. The store holds
-// "review" of Work now (all of it, or a part while it reads), and "dishes" of Home, read whole.
+// Read first: Work ("standup") and Home ("chores") whole on 12 June, Work offline. The store holds "review"
+// of Work now (all of it, or a part while it reads), and "dishes" of Home, read whole.
 TEST(CalendarReadLedgerTest, EachCalendarStandsWithItsReadItsLastWholeReadOrNothing) {
     const std::vector<DayCase> cases{
         {"read whole: what the store holds", june12, {.id = "work"}, {"review", "dishes"}, {}, {}},
@@ -70,9 +70,10 @@ TEST(CalendarReadLedgerTest, EachCalendarStandsWithItsReadItsLastWholeReadOrNoth
     for (const DayCase& test : cases) {
         SCOPED_TRACE(test.name);
         CalendarReadLedger ledger;
-        ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"}, {"work"});
+        ledger.read(june12, {{.id = "work", .offline = true}, {.id = "home"}},
+                    {event("standup", "work"), event("chores", "home")});
         const CalendarReadLedger::Day day =
-            ledger.day(test.days, {test.work, {.id = "home"}}, {event("review", "work"), event("dishes", "home")});
+            ledger.read(test.days, {test.work, {.id = "home"}}, {event("review", "work"), event("dishes", "home")});
         EXPECT_EQ(ids(day.lists), test.events);
         EXPECT_EQ(day.loading, test.loading);
         EXPECT_EQ(day.failed, test.failed);
@@ -80,20 +81,22 @@ TEST(CalendarReadLedgerTest, EachCalendarStandsWithItsReadItsLastWholeReadOrNoth
     }
 }
 
-// A calendar that was not whole in the last day kept has no whole read any more, though an earlier day had
-// one; one never read whole is loading from the start.
-TEST(CalendarReadLedgerTest, OnlyTheLastDayKeptStandsIn) {
+// A calendar that was not whole in the last day read has no whole read any more, though an earlier day had
+// one; one never read whole is loading from the start. A last whole read that stood in stands in again.
+TEST(CalendarReadLedgerTest, OnlyTheLastDayReadStandsIn) {
     CalendarReadLedger ledger;
-    EXPECT_EQ(ledger.day(june12, {{.id = "work", .reading = true}}, {event("part", "work")}).loading,
+    EXPECT_EQ(ledger.read(june12, {{.id = "work", .reading = true}}, {event("part", "work")}).loading,
               std::vector<std::string>{"work"});
-    ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"}, {});
-    ledger.keep(june12, {event("chores", "home")}, {"home"}, {});
-    const CalendarReadLedger::Day day =
-        ledger.day(june12, {{.id = "work", .reading = true}, {.id = "home", .reading = true}}, {});
-    EXPECT_EQ(ids(day.lists), std::vector<std::string>{"chores"});
-    EXPECT_EQ(day.loading, std::vector<std::string>{"work"});
+    ledger.read(june12, {{.id = "work"}, {.id = "home"}}, {event("standup", "work"), event("chores", "home")});
+    ledger.read(june12, {{.id = "work", .failure = "Not a directory"}, {.id = "home", .reading = true}}, {});
+    for (int again = 0; again < 2; ++again) {
+        const CalendarReadLedger::Day day =
+            ledger.read(june12, {{.id = "work", .reading = true}, {.id = "home", .reading = true}}, {});
+        EXPECT_EQ(ids(day.lists), std::vector<std::string>{"chores"});
+        EXPECT_EQ(day.loading, std::vector<std::string>{"work"});
+    }
     ledger.clear();
-    EXPECT_EQ(ledger.day(june12, {{.id = "home", .reading = true}}, {}).loading, std::vector<std::string>{"home"});
+    EXPECT_EQ(ledger.read(june12, {{.id = "home", .reading = true}}, {}).loading, std::vector<std::string>{"home"});
 }
 
 }  // namespace

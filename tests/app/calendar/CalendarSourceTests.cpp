@@ -326,6 +326,48 @@ TEST_F(CalendarSourceTest, ShowsTheCalendarsReadWhileAnotherIsReadOrFails) {
     EXPECT_EQ(hub.loadingCalendars().value(), "Holidays");
 }
 
+// A calendar of many occurrences, its day read a slice a turn: an event moved into the day and one removed
+// from it are known once the store hands on the calendar read whole with them, though that day is not yet
+// published. The store then reads the calendar again (its backend restarts, or its view is made anew): the
+// read that stands in for it meanwhile is the one with them, so neither the removed event nor the moved
+// one's old time comes back.
+TEST_F(CalendarSourceTest, WhatStandsInForACalendarReadAgainHoldsItsChangesKnownBefore) {
+    std::vector<SimulatedCalendarEvent> events;
+    for (std::size_t index = 0; index < 2 * CalendarSource::readingSlice; ++index) {
+        events.push_back({.event = storeEvent("crowd-" + std::to_string(index),
+                                              localDate(*berlin, 2024, 6, 13, 10, 0, static_cast<double>(index)), 30)});
+    }
+    events.push_back({.event = storeEvent("ferry", localDate(*berlin, 2024, 6, 12, 11), 1800)});
+    events.push_back({.event = storeEvent("walk", localDate(*berlin, 2024, 6, 12, 12), 1800)});
+    events.push_back({.event = storeEvent("chess", localDate(*berlin, 2024, 6, 13, 9), 1800)});
+    addEvents(std::move(events));
+    const auto today = [&] {
+        std::vector<std::string> ids;
+        for (const CalendarContent& event : source->hub().upcoming().value())
+            ids.push_back(event.eventIdentifier.value_or(""));
+        return ids;
+    };
+    source->start();
+    executor->runUntilIdle();
+    ASSERT_EQ(today(), (std::vector<std::string>{"ferry", "walk"}));
+
+    system.update([&](SimulatedSystemState& state) {
+        std::erase_if(state.calendar.events, [](const auto& held) { return held.event.eventIdentifier == "ferry"; });
+        for (SimulatedCalendarEvent& held : state.calendar.events) {
+            if (held.event.eventIdentifier == "chess") held.event.startDate = localDate(*berlin, 2024, 6, 12, 10, 30);
+        }
+    });
+    // The store's notice of the change: the day with it is read, its first slice in this turn.
+    ASSERT_TRUE(executor->runOne());
+    ASSERT_GT(executor->pendingCount(), 0U);
+    store->unread["work"] = std::nullopt;
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(today(), (std::vector<std::string>{"chess", "walk"}));
+    ASSERT_TRUE(source->hub().next().value());
+    EXPECT_EQ(source->hub().next().value()->eventIdentifier, "chess");
+}
+
 // A calendar read from the store's last copy counts as read: its events show and the hub names it offline,
 // also while its last whole read stands in for it as the store reads it again, until it is read up to date.
 TEST_F(CalendarSourceTest, ShowsAnOfflineCalendarsLastCopyAndNamesIt) {

@@ -389,13 +389,14 @@ testing_support::EdsSpans firstOccurrencesOf(const ObjectLines& objects, const E
     return all;
 }
 
-// Eleven series of a thousand a minute from 01:00, the nth n seconds after the minute, an event at 09:00, one
-// at 17:30, one the next day at 10:00 and a series every hour over both days: the first 10,000 are held.
+// Eleven series of a thousand a minute from 01:00, the nth n seconds after the minute, events at 00:30, 09:00
+// and 17:30, one the next day at 10:00 and a series every hour over both days: the first 10,000 are held.
 // Removing some makes room, and what was left out is read again a span at a time: an hour from the latest
 // start held, then each next span from the end of the last and twice as long, until the bound is reached
-// again or the window ends. While each span is asked the view moves the hourly series a minute later: it is
-// held at once as it now is, so every occurrence that starts before the span is held, and the store's answer,
-// of the objects as they were when it was asked, does not undo the move.
+// again or the window ends. While each span is asked the view moves the hourly series a minute later, and
+// while the first is asked removes the event at 00:30: each is held at once as it now is, so every occurrence
+// that starts before the span is held, and the store's answer, of the objects as they were when it was asked,
+// undoes neither the move nor the removal.
 struct LeftOutSpansCase {
     const char* name;
     std::vector<std::string> removed;
@@ -409,6 +410,7 @@ TEST_P(EdsOccurrencesLeftOutSpansTest, AsksASpanAtATimeUntilTheBoundIsReachedAga
     const EdsEventWindow window = twoDaysFromTheirStart("spans");
     const auto hourly = [](long minute) { return eventLines(minute * 60, 600) + "RRULE:FREQ=HOURLY;COUNT=48\r\n"; };
     ObjectLines objects = elevenSeries();
+    objects.emplace_back("ferry", eventLines(1800, 1800));
     objects.emplace_back("morning", eventLines(9 * 3600, 3600));
     objects.emplace_back("evening", eventLines(17 * 3600 + 1800, 3600));
     objects.emplace_back("next day", eventLines(34 * 3600, 3600));
@@ -434,6 +436,10 @@ TEST_P(EdsOccurrencesLeftOutSpansTest, AsksASpanAtATimeUntilTheBoundIsReachedAga
             std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object.first == "hourly"; });
         moved->second = hourly(static_cast<long>(asked.size()));
         changeObjects(occurrences, {*moved}, window);
+        if (asked.size() == 1) {
+            std::erase_if(objects, [](const auto& object) { return object.first == "ferry"; });
+            occurrences.remove({{"ferry", ""}});
+        }
         const auto before = [&span](testing_support::EdsSpans spans) {
             std::erase_if(spans,
                           [&](const auto& occurrence) { return occurrence.first >= timeOfWallInstant(span.from); });
