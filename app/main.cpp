@@ -164,11 +164,11 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }
 
-    ContinuousTimeSource clock(std::make_shared<QtWakeScheduler>());
+    const auto clock = std::make_shared<ContinuousTimeSource>(std::make_shared<QtWakeScheduler>());
     // Every file the program keeps is written through it; each end waits for it.
     const auto fileWriter = std::make_shared<BackgroundFileWriter>(std::make_shared<LocalFileSystemClient>(), clock);
     SimulatedSystem system;
-    SimulatedScenarioPlayer player(system, clock);
+    SimulatedScenarioPlayer player(system, *clock);
 
     std::shared_ptr<AppEnvironment> environment;
     std::unique_ptr<HeadlessReporter> reporter;
@@ -177,7 +177,7 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     // nothing on it.
     const bool onlySimulated = runMode != LaunchOptions::RunMode::desktop;
     AppDelegate delegate(
-        InstanceProtocol::defaultDirectory(), clock,
+        InstanceProtocol::defaultDirectory(), *clock,
         {
             .start =
                 [&] {

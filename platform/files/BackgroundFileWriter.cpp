@@ -16,8 +16,9 @@ void makeFolderOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<FileSystemClient> files, TimeSource& retryClock)
-    : files_(std::move(files)), retryClock_(retryClock) {}
+BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<FileSystemClient> files,
+                                           std::shared_ptr<TimeSource> retryClock)
+    : files_(std::move(files)), retryClock_(std::move(retryClock)) {}
 
 void BackgroundFileWriter::write(const std::filesystem::path& file, std::string bytes, Outcome outcome) {
     changeNewest(file, [this, file, bytes = std::move(bytes), outcome = std::move(outcome)] {
@@ -192,7 +193,7 @@ void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, R
         if (!done) {
             if (!retried.work || turns_[file] != retried.turn) return;
             // The retry timer starts with the first change that waits failed.
-            if (failed_.empty()) retryTimer_ = spawn(retryAfter(*this, retryClock_));
+            if (failed_.empty()) retryTimer_ = spawn(retryAfter(*this, *retryClock_));
             failed_[file] = std::move(retried.work);
             return;
         }

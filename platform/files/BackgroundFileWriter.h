@@ -34,8 +34,9 @@ namespace nimbrel {
 // What runs here holds no owner: it carries copies, or state shared with its owner, so that an owner may
 // go while its changes wait. Ask from any thread; destroying the writer makes the changes already asked
 // (a change made among them asks those that failed again, once more) and ends its thread; the retry timer
-// waits no longer. The retry timer sleeps on `retryClock`, which outlives the writer and wakes its
-// sleepers on the thread that destroys the writer (the main thread in the program).
+// waits no longer. The retry timer sleeps on `retryClock`, which the writer keeps as long as it lives (it
+// may outlive the others that hold the clock, and still fail a change), and which wakes its sleepers on the
+// thread that destroys the writer (the main thread in the program).
 class BackgroundFileWriter final : public Executor, public FileChangeQueue {
 public:
     // Told on the writer's thread whether the write (or removal) was made.
@@ -46,7 +47,7 @@ public:
     using Deadline = FileChangeQueue::Deadline;
     using Clock = SerialThreadExecutor::Clock;
 
-    BackgroundFileWriter(std::shared_ptr<FileSystemClient> files, TimeSource& retryClock);
+    BackgroundFileWriter(std::shared_ptr<FileSystemClient> files, std::shared_ptr<TimeSource> retryClock);
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
 
@@ -150,7 +151,7 @@ private:
     // For each file written or given a retried change, how many changes that take the place of a failed
     // one were asked.
     std::map<std::filesystem::path, std::uint64_t> turns_;
-    TimeSource& retryClock_;
+    const std::shared_ptr<TimeSource> retryClock_;
     // Set while a failed change waits; dropped once none does, and at the writer's end after the thread,
     // whose last changes may set it.
     TaskHandle retryTimer_;

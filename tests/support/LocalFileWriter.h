@@ -11,8 +11,8 @@ namespace nimbrel::testing_support {
 // A file writer over the computer's own file system, for the stores of one test. Its retry timer sleeps
 // on a clock that never moves: a change that failed is asked again by a later change or `retryFailed`.
 inline std::shared_ptr<BackgroundFileWriter> localFileWriter() {
-    static ManualTimeSource stillClock;
-    return std::make_shared<BackgroundFileWriter>(std::make_shared<LocalFileSystemClient>(), stillClock);
+    return std::make_shared<BackgroundFileWriter>(std::make_shared<LocalFileSystemClient>(),
+                                                  std::make_shared<ManualTimeSource>());
 }
 
 }  // namespace nimbrel::testing_support

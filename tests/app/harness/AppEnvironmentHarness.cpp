@@ -67,7 +67,7 @@ AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
     files->onWrite = [record = log, folder = directory()](const std::filesystem::path& file) {
         if (file.parent_path() == folder) record->push_back("write " + file.filename().string());
     };
-    fileWriter = std::make_shared<BackgroundFileWriter>(files, *clock);
+    fileWriter = std::make_shared<BackgroundFileWriter>(files, clock);
     if (!options.settingsFile.empty()) {
         std::filesystem::create_directories(directory());
         std::ofstream(directory() / "settings.json") << options.settingsFile;

@@ -61,7 +61,9 @@ struct LockWidgetParts {
     Rect screen{0, 0, 1440, 900};
     ManualTimeSource clock;
     std::shared_ptr<RecordingFileSystemClient> files = std::make_shared<RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
+    // Its retries wait for a later change: the card's tests move `clock`, not the writer's.
+    std::shared_ptr<BackgroundFileWriter> writer =
+        std::make_shared<BackgroundFileWriter>(files, std::make_shared<ManualTimeSource>());
     ScratchFolder storage;
     FrameClock frames;
     ManualExecutor mainExecutor;

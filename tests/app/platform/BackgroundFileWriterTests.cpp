@@ -36,13 +36,13 @@ protected:
     // Lets time pass on the retry clock, a second at a time, until the condition holds.
     bool letTimePassUntil(const std::function<bool()>& condition) {
         return testing_support::waitUntil(condition, [&] {
-            clock.advance(Duration::seconds(1));
+            clock->advance(Duration::seconds(1));
             return false;
         });
     }
 
     testing_support::ScratchFolder folder;
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
     BackgroundFileWriter writer{files, clock};
@@ -151,15 +151,30 @@ TEST_F(BackgroundFileWriterTest, AFailedRetriedChangeIsTriedAgainOnItsTimerUntil
     files->failWrite = false;
     EXPECT_TRUE(letTimePassUntil([&] { return fileContent(file) == "kept"; }))
         << "the round after the disk took writes again";
-    EXPECT_TRUE(testing_support::waitUntil([&] { return clock.pendingSleeperCount() == 0; }))
+    EXPECT_TRUE(testing_support::waitUntil([&] { return clock->pendingSleeperCount() == 0; }))
         << "no timer once nothing failed waits";
+}
+
+// The writer keeps its retry clock: a change that fails once the others that held the clock have let it go
+// (a window that outlives the program's end holds the writer) is still asked again on it.
+TEST_F(BackgroundFileWriterTest, AChangeThatFailsAfterTheOthersHoldingTheRetryClockWentIsAskedAgainOnIt) {
+    const auto file = folder / "file";
+    auto retryClock = std::make_shared<ManualTimeSource>();
+    ManualTimeSource& kept = *retryClock;
+    const auto lateWriter = std::make_shared<BackgroundFileWriter>(files, std::move(retryClock));
+    files->failWrite = true;
+    lateWriter->writeRetried(file, "kept");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return kept.pendingSleeperCount() == 1; })) << "no retry timer";
+    files->failWrite = false;
+    kept.advance(BackgroundFileWriter::retryInterval);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return fileContent(file) == "kept"; }));
 }
 
 // A change refused for want of room is made within one retry interval of the room coming back, however
 // long the disk stayed full; until then each round of the timer, one per interval, only asks the file
 // system whether it has room, and no write is tried.
 TEST_F(BackgroundFileWriterTest, ARefusedChangeIsMadeWithinAnIntervalOfTheRoomComingBackAndNoWriteIsTriedBefore) {
-    const auto timerSet = [&] { return clock.pendingSleeperCount() == 1; };
+    const auto timerSet = [&] { return clock->pendingSleeperCount() == 1; };
     const std::int64_t roundSeconds = BackgroundFileWriter::retryInterval.wholeSeconds();
     for (const std::int64_t fullFor : {3, 20, 90}) {
         const auto file = folder / ("full for " + std::to_string(fullFor) + " s");
@@ -171,7 +186,7 @@ TEST_F(BackgroundFileWriterTest, ARefusedChangeIsMadeWithinAnIntervalOfTheRoomCo
         writer.writeRetried(file, "kept");
         ASSERT_TRUE(testing_support::waitUntil(timerSet)) << fullFor;
         for (std::int64_t second = 1; second <= fullFor; ++second) {
-            clock.advance(Duration::seconds(1));
+            clock->advance(Duration::seconds(1));
             ASSERT_TRUE(testing_support::waitUntil(timerSet)) << fullFor << " s full: the round at " << second << " s";
         }
         EXPECT_EQ(files->writes, writesBefore + 1) << fullFor << " s full: no write after the first";
@@ -180,7 +195,7 @@ TEST_F(BackgroundFileWriterTest, ARefusedChangeIsMadeWithinAnIntervalOfTheRoomCo
         files->noRoom = false;
         files->failWrite = false;
         for (std::int64_t second = 1; second <= roundSeconds && !made(); ++second) {
-            clock.advance(Duration::seconds(1));
+            clock->advance(Duration::seconds(1));
             ASSERT_TRUE(testing_support::waitUntil([&] { return timerSet() || made(); })) << fullFor;
         }
         EXPECT_TRUE(made()) << "room back after " << fullFor << " s";

@@ -76,7 +76,7 @@ protected:
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     testing_support::ScratchFolder home;
     SimulatedSystem system;
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     std::shared_ptr<FileSystemClient> files = std::make_shared<SlowWritingFiles>();
     std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
 };

@@ -202,7 +202,7 @@ TEST(StateStoreFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplace
 
 TEST(StateStoreFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnyStore) {
     const testing_support::ScratchFolder folder;
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
     const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
     testing_support::DiskStall stall(*files);
@@ -274,7 +274,7 @@ TEST(StateStoreFile, AChangeThatCouldNotBeWrittenIsMadeByTheNextWrite) {
     const testing_support::ScratchFolder folder;
     const auto file = folder / "defaults.conf";
     testing_support::writeFile(file, R"({"kept": "yes"})");
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
     const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
     StateStore stateStore(file, writer);
@@ -320,7 +320,7 @@ TEST(StateStoreFile, AChangeThatCouldNotBeWrittenIsWrittenAgainOnceTheDiskTakesW
     for (const Case& test : cases) {
         const testing_support::ScratchFolder folder;
         const auto file = folder / "defaults.conf";
-        ManualTimeSource clock;
+        const auto clock = std::make_shared<ManualTimeSource>();
         const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
         const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
         files->failWrite = true;

@@ -27,7 +27,9 @@ public:
     ManualWallClock wallClock;
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
+    // Its retries wait for a later change: the panes' tests move `clock`, not the writer's.
+    std::shared_ptr<BackgroundFileWriter> writer =
+        std::make_shared<BackgroundFileWriter>(files, std::make_shared<ManualTimeSource>());
     std::shared_ptr<SettingsStore> settings;
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};

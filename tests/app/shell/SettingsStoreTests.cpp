@@ -43,7 +43,7 @@ protected:
 
     // The store, once the changes its load asked of the file writer are made.
     std::shared_ptr<SettingsStore> open() {
-        auto store = SettingsStore::create(folder.path(), clock, wallClock, writer);
+        auto store = SettingsStore::create(folder.path(), *clock, wallClock, writer);
         writer->waitUntilWritten(settingsFile());
         return store;
     }
@@ -69,7 +69,7 @@ protected:
     }
 
     testing_support::ScratchFolder folder;
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000) + Duration::milliseconds(750))};
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
@@ -85,9 +85,9 @@ TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSett
     EXPECT_TRUE(persistenceLines(log).empty());
 
     setPeek(*store, 4);
-    clock.advance(Duration::milliseconds(399));
+    clock->advance(Duration::milliseconds(399));
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
-    clock.advance(Duration::milliseconds(1));
+    clock->advance(Duration::milliseconds(1));
     EXPECT_TRUE(testing_support::waitUntil(
         [&] { return fileContent(settingsFile()) == SettingsMigrator::encode(store->document()); }));
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 4);
@@ -96,28 +96,28 @@ TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSett
 TEST_F(SettingsStoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastAndASaveWritesAtOnce) {
     const auto store = open();
     setPeek(*store, 3);
-    clock.advance(Duration::milliseconds(200));
+    clock->advance(Duration::milliseconds(200));
     setPeek(*store, 4);
-    clock.advance(Duration::milliseconds(399));
+    clock->advance(Duration::milliseconds(399));
     EXPECT_EQ(files->writes, 0) << "the second edit restarted the wait";
-    clock.advance(Duration::milliseconds(1));
+    clock->advance(Duration::milliseconds(1));
     EXPECT_TRUE(testing_support::waitUntil([&] { return files->writes == 1; }));
-    clock.advance(Duration::seconds(5));
+    clock->advance(Duration::seconds(5));
     EXPECT_EQ(files->writes, 1);
 
     setPeek(*store, 5);
-    clock.advance(Duration::milliseconds(100));
+    clock->advance(Duration::milliseconds(100));
     saveAndWait(*store);
     EXPECT_EQ(files->writes, 2);
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 5);
-    clock.advance(Duration::seconds(5));
+    clock->advance(Duration::seconds(5));
     EXPECT_EQ(files->writes, 2) << "the save cancelled the pending one";
 }
 
 TEST_F(SettingsStoreTest, AnEditThatNormalisesToTheCurrentDocumentChangesNothing) {
     const auto store = open();
     setPeek(*store, 10);
-    clock.advance(Duration::seconds(1));
+    clock->advance(Duration::seconds(1));
     ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes == 1; }));
 
     int notifications = 0;
@@ -126,7 +126,7 @@ TEST_F(SettingsStoreTest, AnEditThatNormalisesToTheCurrentDocumentChangesNothing
     store->setOnChange([&](const SettingsSchema&) { ++changes; });
     setPeek(*store, 25);  // above the upper bound of 10
     store->update([](SettingsSchema&) {});
-    clock.advance(Duration::seconds(1));
+    clock->advance(Duration::seconds(1));
     EXPECT_EQ(notifications, 0);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(files->writes, 1);
@@ -160,7 +160,7 @@ TEST_F(SettingsStoreTest, SettingTheDocumentDirectlyNeitherAnnouncesNorSaves) {
     auto document = SettingsSchema::defaults();
     document.general.peekDurationSeconds = 99;  // kept as given, not clamped
     store->setSchema(document);
-    clock.advance(Duration::seconds(1));
+    clock->advance(Duration::seconds(1));
     EXPECT_EQ(store->document(), document);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(files->writes, 0);
@@ -176,7 +176,7 @@ TEST_F(SettingsStoreTest, ABindingReadsItsFieldAndWritesByTheEditRule) {
     EXPECT_EQ(peek.get(), 2.5);
     peek.set(2.5);
     EXPECT_EQ(changes, 0) << "setting the value the field has does nothing";
-    clock.advance(Duration::seconds(1));
+    clock->advance(Duration::seconds(1));
     EXPECT_EQ(files->writes, 0);
 
     peek.set(40);
@@ -342,7 +342,7 @@ TEST_F(SettingsStoreTest, TidyingAndSettingAsideAreLeftToTheFileWriter) {
     std::shared_ptr<SettingsStore> store;
     {
         const testing_support::FileWriterHold hold(*writer);
-        store = SettingsStore::create(folder.path(), clock, wallClock, writer);
+        store = SettingsStore::create(folder.path(), *clock, wallClock, writer);
         EXPECT_TRUE(store->recoveredFromCorruption().value());
         EXPECT_EQ(folder.entries(), (std::set<std::string>{".settings.json.AbC123", "settings.json"}))
             << "nothing removed or moved on the main thread";
@@ -393,7 +393,7 @@ TEST_F(UnreadableSettingsFileTest, IsMovedToTheBackupNameBeforeTheFirstSaveOfAnE
     const auto store = open();
     wallClock.advance(Duration::seconds(60));
     setPeek(*store, 6);
-    clock.advance(SettingsStore::saveDelay);
+    clock->advance(SettingsStore::saveDelay);
     writer->waitUntilWritten(settingsFile());
     const auto backup = backupFile();
     EXPECT_EQ(backup, folder / "settings.corrupt-1700000060.json") << "named when its save is asked";
@@ -470,7 +470,7 @@ TEST_F(SettingsStoreTest, AnEditTheDiskRefusedIsWrittenOnceItTakesWritesAsTimePa
     enum class Then { timePasses, theEnd };
     const auto store = open();
     const auto letTimePass = [&] {
-        clock.advance(Duration::seconds(1));
+        clock->advance(Duration::seconds(1));
         return false;
     };
     const auto written = [&] { return fileContent(settingsFile()) == SettingsMigrator::encode(store->document()); };
@@ -481,7 +481,7 @@ TEST_F(SettingsStoreTest, AnEditTheDiskRefusedIsWrittenOnceItTakesWritesAsTimePa
         testing_support::LogCapture log;
         const int writesBefore = files->writes;
         setPeek(*store, ++peek);
-        clock.advance(SettingsStore::saveDelay);
+        clock->advance(SettingsStore::saveDelay);
         ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes > writesBefore; })) << name;
         setPeek(*store, ++peek);  // a newer edit while the disk refuses
         saveAndWait(*store);
@@ -516,7 +516,7 @@ TEST_F(SettingsStoreTest, APendingSaveEndsQuietlyWithTheStore) {
     auto store = open();
     setPeek(*store, 3);
     store.reset();
-    clock.advance(Duration::seconds(1));
+    clock->advance(Duration::seconds(1));
     EXPECT_EQ(files->writes, 0);
 }
 
@@ -524,14 +524,14 @@ TEST_F(SettingsStoreTest, AStalledDiskHoldsNoEditAndTheFileEndsWithTheLastState)
     testing_support::DiskStall stall(*files);
     const auto store = open();
     setPeek(*store, 3);
-    clock.advance(SettingsStore::saveDelay);
+    clock->advance(SettingsStore::saveDelay);
     ASSERT_TRUE(stall.waitUntilStalled());
 
     // While the disk holds the first save, edits and their saves go on.
     setPeek(*store, 4);
-    clock.advance(SettingsStore::saveDelay);
+    clock->advance(SettingsStore::saveDelay);
     setPeek(*store, 5);
-    clock.advance(SettingsStore::saveDelay);
+    clock->advance(SettingsStore::saveDelay);
     EXPECT_EQ(store->document().general.peekDurationSeconds, 5);
     EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()))
         << "the save waits on a thread of its own";

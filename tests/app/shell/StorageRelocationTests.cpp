@@ -47,7 +47,7 @@ struct RelocationHome {
                                  .timerFolder = folders.state,
                                  .defaultsFile = folders.state / "defaults.conf",
                                  .stateFolder = folders.state};
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
     std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);

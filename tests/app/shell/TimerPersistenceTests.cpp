@@ -44,7 +44,7 @@ TimerSnapshot pausedWith(int remaining) {
 class TimerPersistenceTest : public ::testing::Test {
 protected:
     testing_support::ScratchFolder folder;
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
     std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files, clock);
@@ -166,7 +166,7 @@ TEST(TimerFileOnARefusingDisk, TheLastSaveOrClearIsMadeOnceTheDiskTakesWritesOrA
     };
     for (const Case& test : cases) {
         const testing_support::ScratchFolder folder;
-        ManualTimeSource clock;
+        const auto clock = std::make_shared<ManualTimeSource>();
         const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
         const auto writer = std::make_shared<BackgroundFileWriter>(files, clock);
         TimerPersistence persistence{folder / "Nimbrel", writer};
@@ -196,7 +196,7 @@ TEST(TimerFileOnARefusingDisk, TheLastSaveOrClearIsMadeOnceTheDiskTakesWritesOrA
         switch (test.then) {
         case Then::nothingElse:
             EXPECT_TRUE(testing_support::waitUntil(made, [&] {
-                clock.advance(Duration::seconds(1));
+                clock->advance(Duration::seconds(1));
                 return false;
             })) << test.name;
             break;

@@ -72,7 +72,7 @@ protected:
         setFocus([&](SimulatedFocusState& focus) { focus.mode = std::move(mode); });
     }
     void poll() {
-        clock.advance(FocusSource::pollPeriod);
+        clock->advance(FocusSource::pollPeriod);
         main->runUntilIdle();
     }
     // The event announced since the last call, when exactly one was.
@@ -91,7 +91,7 @@ protected:
     SystemStatusHub::FocusSnapshot hubFocus() const { return hub->focus().value(); }
 
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
-    ManualTimeSource clock;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     testing_support::ScratchFolder home;
     SimulatedSystem system;
     const std::shared_ptr<FileSystemClient> files = std::make_shared<LocalFileSystemClient>();
@@ -100,7 +100,7 @@ protected:
     const std::shared_ptr<testing_support::FakeFocusStatus> status =
         std::make_shared<testing_support::FakeFocusStatus>();
     const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
-    std::shared_ptr<FocusSource> source = FocusSource::create(clock, hub, files, status, store.location(), *main);
+    std::shared_ptr<FocusSource> source = FocusSource::create(*clock, hub, files, status, store.location(), *main);
     std::shared_ptr<Stream> received;
 };
 
@@ -374,7 +374,7 @@ TEST_F(FocusSourceTest, StopLeavesTheFieldDisabledAndEndsTheStream) {
 // A desktop run has no Focus store: the desktop's do-not-disturb is followed as its client tells of each
 // change, without waiting for the poll, and while the desktop has none the Focus reads as unavailable.
 TEST_F(FocusSourceTest, WithNoStoreAtAllTheStatusIsFollowedAsItChanges) {
-    source = FocusSource::create(clock, hub, files, status, std::nullopt, *main);
+    source = FocusSource::create(*clock, hub, files, status, std::nullopt, *main);
     status->status = Authorization::authorized;
     status->focused = std::nullopt;
     startSource();
@@ -420,13 +420,13 @@ TEST(DesktopFocusTest, TheNotificationServersInhibitedShowsAndEndsTheFocusAndIts
             ASSERT_TRUE(server.serve(serverBus));
 
             const auto main = std::make_shared<ManualExecutor>();
-            ManualTimeSource clock;
+            const auto clock = std::make_shared<ManualTimeSource>();
             const auto hub = std::make_shared<SystemStatusHub>();
             const auto status = std::make_shared<DesktopFocusStatusClient>(
                 DesktopBus::settledOn(bus.connect(QStringLiteral("program"))),
                 DesktopFocusStatusClient::bannerSettingOf(desktop));
-            const auto source =
-                FocusSource::create(clock, hub, std::make_shared<LocalFileSystemClient>(), status, std::nullopt, *main);
+            const auto source = FocusSource::create(*clock, hub, std::make_shared<LocalFileSystemClient>(), status,
+                                                    std::nullopt, *main);
             const auto received = std::make_shared<Stream>();
             spawn(collect(source->events(), received)).detach();
             source->start();
@@ -459,7 +459,7 @@ TEST(DesktopFocusTest, TheNotificationServersInhibitedShowsAndEndsTheFocusAndIts
             ASSERT_TRUE(serverBus.registerService(testing_support::InhibitingNotificationServer::service));
             ASSERT_TRUE(until([&] { return phase() == Phase::ready; }));
             // The poll, too, reads the returned server's value as it is.
-            clock.advance(FocusSource::pollPeriod);
+            clock->advance(FocusSource::pollPeriod);
             main->runUntilIdle();
             EXPECT_TRUE(received->events.empty()) << "the server's coming and going peeks nothing";
             EXPECT_EQ(status->backendName(), "notification server");
