@@ -50,15 +50,15 @@ void reportCaptureExclusionUnavailable() {
 
 }  // namespace
 
-HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullptr, panelFlags())) {
+HUDPanel::HUDPanel(const Rect& frame)
+    : compositing_([this] { followCompositing(); }), window_(std::make_unique<PanelWindow>(nullptr, panelFlags())) {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
     // No window manager lists an override-redirect panel. With an empty icon of its own, the program's
     // icon, set once the first island is made, is not rendered for it at every size; a panel made after
     // that renders it once, as Qt makes a native window with the program's icon.
     window_->setWindowIcon(QIcon());
-    // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows. Clear
-    // around the island, so that a compositing manager draws nothing of the panel beyond its outline.
-    WindowOutline::prepare(*window_, Qt::black, WindowOutline::Backing::clear, [this](const QRegion& pixels) {
+    // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows.
+    WindowOutline::prepare(*window_, Qt::black, backing(), [this](const QRegion& pixels) {
         outlinePixels_ = pixels;
         applyInputRegion();
     });
@@ -68,10 +68,9 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
     window_->setGeometry(ScreenSpace::current().toQtPixels(frame));
     // The native window exists from here on, so its shape and input region are set before it is first
     // shown.
-    x11_ = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
-    if (x11_) {
+    if (const auto x11 = this->x11()) {
         // Qt names a tool window a utility window, which compositing managers commonly give a shadow.
-        x11_->askForNoShadow();
+        x11->askForNoShadow();
         WindowOutline::apply(*window_, outline_);
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -80,6 +79,29 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
 
 HUDPanel::~HUDPanel() {
     resignKey();
+}
+
+std::optional<X11PanelBackend> HUDPanel::x11() const {
+    return X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
+}
+
+WindowOutline::Backing HUDPanel::backing() const {
+    return compositing_.isRunning() ? WindowOutline::Backing::clear : WindowOutline::Backing::opaque;
+}
+
+void HUDPanel::followCompositing() {
+    const bool shown = isOrderedIn();
+    const bool key = shown && isKey();
+    window_->hide();
+    WindowOutline::setBacking(*window_, backing());
+    window_->remakeNativeWindow();
+    WindowOutline::apply(*window_, outline_);
+    const auto x11 = this->x11();
+    if (!x11) return;
+    x11->askForNoShadow();
+    if (!shown) return;
+    orderFront();
+    if (key) x11->focus(x11->window());
 }
 
 void HUDPanel::setFrame(const Rect& frame) {
@@ -111,7 +133,7 @@ void HUDPanel::setInteractionMode(InteractionMode mode) {
         return;
     }
     mode_ = mode;
-    if (x11_) {
+    if (x11()) {
         applyInputRegion();
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, mode == InteractionMode::passive);
@@ -131,7 +153,8 @@ void HUDPanel::setOutline(const QPainterPath& outline) {
 }
 
 void HUDPanel::applyInputRegion() {
-    if (!x11_) return;
+    const auto x11 = this->x11();
+    if (!x11) return;
     QRegion input = outlinePixels_;
     if (mode_ == InteractionMode::passive) {
         const double ratio = window_->devicePixelRatioF();
@@ -141,12 +164,12 @@ void HUDPanel::applyInputRegion() {
                 : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
         input &= QTransform::fromScale(ratio, ratio).mapRect(area);
     }
-    x11_->setInputRegion(input);
+    x11->setInputRegion(input);
 }
 
 void HUDPanel::applyFullscreenBehavior(bool showInFullscreen) {
     showInFullscreen_ = showInFullscreen;
-    if (showInFullscreen || !x11_) {
+    if (showInFullscreen || !x11()) {
         activeWindowMonitor_.reset();
     } else if (!activeWindowMonitor_) {
         activeWindowMonitor_ = std::make_unique<X11ActiveWindowMonitor>([this] { restack(); });
@@ -164,22 +187,24 @@ bool HUDPanel::makeKey() {
     if (!canBecomeKey() || !isOrderedIn()) {
         return false;
     }
-    if (!x11_) {
+    const auto x11 = this->x11();
+    if (!x11) {
         window_->activateWindow();
         return true;
     }
     // Taking the keyboard back from a window of this program (a dialog the island opened) keeps the
     // window noted when the panel first took it.
-    const X11PanelBackend::WindowID focused = x11_->focusedWindow();
-    if (focused != x11_->window() && !(returnFocusTo_ && isProgramWindow(focused))) {
+    const X11PanelBackend::WindowID focused = x11->focusedWindow();
+    if (focused != x11->window() && !(returnFocusTo_ && isProgramWindow(focused))) {
         returnFocusTo_ = focused;
     }
-    x11_->focus(x11_->window());
+    x11->focus(x11->window());
     return true;
 }
 
 void HUDPanel::resignKey() {
-    if (!x11_ || !returnFocusTo_) {
+    const auto x11 = this->x11();
+    if (!x11 || !returnFocusTo_) {
         return;
     }
     const X11PanelBackend::WindowID previous = *returnFocusTo_;
@@ -188,14 +213,15 @@ void HUDPanel::resignKey() {
         return;
     }
     const bool previousIsWindow = previous > X11PanelBackend::pointerRoot;
-    x11_->focus(previousIsWindow && x11_->isViewable(previous) ? previous : X11PanelBackend::pointerRoot);
+    x11->focus(previousIsWindow && x11->isViewable(previous) ? previous : X11PanelBackend::pointerRoot);
 }
 
 bool HUDPanel::isKey() const {
-    if (!x11_) {
+    const auto x11 = this->x11();
+    if (!x11) {
         return window_->isActiveWindow();
     }
-    return x11_->focusedWindow() == x11_->window();
+    return x11->focusedWindow() == x11->window();
 }
 
 void HUDPanel::setContentView(std::unique_ptr<QWidget> view) {
@@ -210,9 +236,9 @@ void HUDPanel::restack() {
     if (!isOrderedIn()) {
         return;
     }
-    if (!showInFullscreen_ && x11_) {
-        if (const auto fullScreen = x11_->fullScreenWindowOverPanel()) {
-            x11_->stackBelow(*fullScreen);
+    if (const auto x11 = this->x11(); !showInFullscreen_ && x11) {
+        if (const auto fullScreen = x11->fullScreenWindowOverPanel()) {
+            x11->stackBelow(*fullScreen);
             return;
         }
     }

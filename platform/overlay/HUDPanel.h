@@ -7,8 +7,11 @@
 #include <QRegion>
 
 #include "platform/overlay/OverlayPanel.h"
+#include "platform/overlay/PanelWindow.h"
+#include "platform/overlay/WindowOutline.h"
 #include "platform/overlay/X11PanelBackend.h"
 #include "platform/workspace/X11ActiveWindowMonitor.h"
+#include "platform/x11/X11CompositingManagerWatch.h"
 
 class QWidget;
 
@@ -16,13 +19,14 @@ namespace nimbrel {
 
 // The island's overlay panel on the desktop: a frameless, always-on-top tool window that bypasses the
 // window manager (override-redirect on X11), so it stands exactly where it is put and never activates
-// the program; shown without activation. On X11 it is a dock window with an alpha channel, clear and cut
-// away outside the island's outline (`WindowOutline`), so that nothing of it beyond the outline shows
-// with or without a compositing manager, nor casts a shadow, and what takes the pointer is its input
-// region, changed on the shown window without re-creating it: the outline, cut to the passive input area
-// while passive. Both are in device pixels and follow the window's device pixel ratio. Keyboard focus is
-// set on the window directly and given back to the window that had it. Off X11 (Qt's offscreen platform)
-// the panel is a plain translucent top-level widget whose content ignores the pointer while passive.
+// the program; shown without activation. On X11 it is a dock window cut away outside the island's outline
+// (`WindowOutline`), so that nothing of it beyond the outline shows, nor casts a shadow: opaque while no
+// compositing manager runs, with an alpha channel and clear outside the outline while one does, its native
+// window made anew when one starts or ends. What takes the pointer is its input region, changed on the
+// shown window without re-creating it: the outline, cut to the passive input area while passive. Both are
+// in device pixels and follow the window's device pixel ratio. Keyboard focus is set on the window
+// directly and given back to the window that had it. Off X11 (Qt's offscreen platform) the panel is a
+// plain translucent top-level widget whose content ignores the pointer while passive.
 class HUDPanel final : public OverlayPanel {
 public:
     explicit HUDPanel(const Rect& frame);
@@ -53,15 +57,24 @@ public:
     QWidget& window() const { return *window_; }
 
 private:
+    // The requests of the panel's native window now; nothing off X11.
+    std::optional<X11PanelBackend> x11() const;
     void applyInputRegion();
+    // Opaque without a compositing manager: the X server draws a window with an alpha channel from an
+    // image of its own, whose part outside what the panel painted, left from when the panel was mapped,
+    // would show wherever its shape grows. Clear under one, which casts no shadow of it.
+    WindowOutline::Backing backing() const;
+    // Makes the native window anew with the backing that the compositing manager's start or end asks for,
+    // shown, stacked and holding the keyboard as before.
+    void followCompositing();
 
     // Above every other window, or beneath the active full-screen window when the panel does not show
     // in full screen and one covers it.
     void restack();
 
-    std::unique_ptr<QWidget> window_;
+    X11CompositingManagerWatch compositing_;
+    std::unique_ptr<PanelWindow> window_;
     QWidget* content_ = nullptr;
-    std::optional<X11PanelBackend> x11_;
     InteractionMode mode_ = InteractionMode::passive;
     Rect passiveInputArea_;
     // In the window's own points; empty until the island gives one.

@@ -91,9 +91,16 @@ void prepare(QWidget& window, const QColor& backdrop, Backing backing, CutHandle
         window.setAttribute(Qt::WA_TranslucentBackground);
         return;
     }
-    // Qt clears what a window with an alpha channel repaints before painting it.
-    window.setAttribute(backing == Backing::clear ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
+    setBacking(window, backing);
     window.installEventFilter(new OutlineKeeper(window, backdrop, std::move(onCut)));
+}
+
+// Qt makes a native window with an alpha channel for a translucent window, and clears what it repaints of
+// it before painting it. (Translucency brings Qt's system background's absence with it.)
+void setBacking(QWidget& window, Backing backing) {
+    window.setAttribute(Qt::WA_TranslucentBackground, backing == Backing::clear);
+    window.setAttribute(Qt::WA_NoSystemBackground, backing == Backing::clear);
+    window.setAttribute(Qt::WA_OpaquePaintEvent, backing == Backing::opaque);
 }
 
 void apply(QWidget& window, const QPainterPath& outline) {

@@ -26,12 +26,15 @@ using CutHandler = std::function<void(const QRegion& devicePixels)>;
 enum class Backing {
     // The screen's own opaque visual. A compositing manager draws such a window within its shape, but may
     // cast the shadow of its whole rectangle (xcompmgr -c does, and picom for most types of window).
+    // Without one, what a change of shape adds shows the windows beneath until the window paints it.
     opaque,
     // A visual with an alpha channel, clear outside the outline (Qt clears what it repaints of such a
     // window). Compositing managers commonly cast no shadow of it (xcompmgr -c casts none). Within the
-    // outline it is opaque, so it looks the same with a compositing manager as without one. A screenshot
-    // tool that reads each window through its own visual instead of the screen (`xwd`) shows its whole
-    // rectangle, black where clear.
+    // outline it is opaque, so it looks the same with a compositing manager as without one. Without one the
+    // X server draws such a window from an image of its own, which holds what lay beneath the window when it
+    // was mapped wherever the window has not painted: what a change of shape adds shows that until the
+    // window paints it, and a screenshot tool that reads each window through its own visual instead of the
+    // screen (`xwd`) shows it over the window's whole rectangle.
     clear,
 };
 
@@ -40,6 +43,9 @@ enum class Backing {
 void prepare(QWidget& window, const QColor& backdrop, Backing backing = Backing::opaque, CutHandler onCut = {});
 // Shows only `outline` (in the window's own points) of `window`; an empty outline shows nothing.
 void apply(QWidget& window, const QPainterPath& outline);
+// Gives the native window that `window`, prepared, is made with next the `backing` given; cut it with
+// `apply` once made.
+void setBacking(QWidget& window, Backing backing);
 // The device pixels that `outline` (in points) covers at `ratio` device pixels a point.
 QRegion devicePixels(const QPainterPath& outline, double ratio);
 

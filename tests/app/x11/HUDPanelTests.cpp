@@ -144,6 +144,30 @@ TEST_F(HUDPanelTest, ShowsOnlyItsOutlineOverTheWindowBeneathWithOrWithoutACompos
         << "a panel with no outline shows nothing";
 }
 
+// Without a compositing manager, what a change of the outline adds shows the window beneath until the panel
+// paints it there, never what the panel held there before (here the backdrop it painted while its outline
+// was whole): read before the panel paints, over a window moved under it after it came.
+TEST_F(HUDPanelTest, WhatTheOutlineAddsShowsTheWindowBeneathUntilThePanelPaintsIt) {
+    panel->orderOut();
+    WindowBeneath other(QColor(200, 120, 40), QRect(0, 600, 700, 400));
+    panel->orderFront();
+    panel->setOutline(outlineOf(QRect(100, 0, 200, 50)));
+    other.moveTo(QPoint(600, 0));
+    // (960, 25) lies within the small outline, (960, 100) only within the whole panel.
+    const QRect area(760, 0, 400, 200);
+    const auto colourAt = [&](QPoint point) {
+        const QImage screen = screenImage(area);
+        return screen.isNull() ? QColor() : QColor(screen.pixel(point - area.topLeft()));
+    };
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return colourAt(QPoint(960, 25)) == QColor(Qt::black) && colourAt(QPoint(960, 100)) == other.colour; }));
+
+    panel->setOutline(outlineOf(QRect(0, 0, panelOnScreen.width(), panelOnScreen.height())));
+    EXPECT_EQ(colourAt(QPoint(960, 100)), other.colour) << "before the panel paints what the outline added";
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return colourAt(QPoint(960, 100)) == QColor(Qt::black); }))
+        << "once it has painted it";
+}
+
 // A view that paints itself one colour, or nothing.
 class ColourView final : public QWidget {
 public:

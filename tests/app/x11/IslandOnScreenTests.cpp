@@ -659,8 +659,47 @@ std::vector<ProgramWindow> programWindows(xcb_connection_t* connection, xcb_wind
     return windows;
 }
 
+// How many points of the panel at `panel`, every eight pixels, lie clear of the island in `screen` (past
+// its antialiased edge) and do not show the window beneath, of the colour `beneath`.
+int cloudedPointsBeyondTheIsland(const QImage& screen, const QRect& panel, const QColor& beneath) {
+    const QRect island = islandIn(screen).value_or(QRect()).adjusted(-3, -3, 3, 3);
+    int clouded = 0;
+    for (int y = panel.top(); y <= panel.bottom() && y < screen.height(); y += 8) {
+        for (int x = panel.left(); x <= panel.right(); x += 8) {
+            if (!island.contains(x, y) && screen.pixel(x, y) != beneath.rgb()) ++clouded;
+        }
+    }
+    return clouded;
+}
+
 class ProgramOverAWindowTest : public IslandOnScreenTest {
 protected:
+    // The island's panel: the program's override-redirect window at the top centre.
+    std::optional<ProgramWindow> islandPanel() const {
+        const std::vector<ProgramWindow> windows = programWindows(connection, root);
+        const auto panel = std::ranges::find_if(
+            windows, [](const ProgramWindow& shown) { return shown.overrideRedirect && shown.frame.contains(960, 5); });
+        return panel != windows.end() ? std::optional(*panel) : std::nullopt;
+    }
+
+    // How many screens read while the island opens, stands open, closes and stands compact show something of
+    // the panel at `panel` beyond the island, over a window beneath of the colour `beneath`.
+    int cloudedScreensThroughAnOpeningAndClosing(const QRect& panel, const QColor& beneath) {
+        int cloudedScreens = 0;
+        const auto countClouded = [&] {
+            if (cloudedPointsBeyondTheIsland(shot, panel, beneath) > 0) {
+                shot.save(QStringLiteral("/tmp/panelx/clouded-%1.png").arg(cloudedScreens));
+                ++cloudedScreens;
+            }
+        };
+        moveTo(960, 12);
+        QThread::msleep(300);
+        clickInPlace();
+        EXPECT_TRUE(standsThroughTenScreens(true, countClouded)) << "the island did not open";
+        click(700, 700);
+        EXPECT_TRUE(standsThroughTenScreens(false, countClouded)) << "the island did not close";
+        return cloudedScreens;
+    }
     // Whether the corners of every window of the program, where it draws nothing, show the window beneath
     // on the screen as the server holds it.
     bool cornersShowTheWindowBeneath(const WindowBeneath& beneath) {
@@ -747,19 +786,6 @@ std::vector<ShadowingCompositor> shadowingCompositors() {
             {"xcompmgr -c", QStringLiteral("xcompmgr"), {QStringLiteral("-c")}}};
 }
 
-// How many points of the panel at `panel`, every eight pixels, lie clear of the island in `screen` (past
-// its antialiased edge) and do not show the white window beneath.
-int cloudedPointsBeyondTheIsland(const QImage& screen, const QRect& panel) {
-    const QRect island = islandIn(screen).value_or(QRect()).adjusted(-3, -3, 3, 3);
-    int clouded = 0;
-    for (int y = panel.top(); y <= panel.bottom() && y < screen.height(); y += 8) {
-        for (int x = panel.left(); x <= panel.right(); x += 8) {
-            if (!island.contains(x, y) && screen.pixel(x, y) != QColor(Qt::white).rgb()) ++clouded;
-        }
-    }
-    return clouded;
-}
-
 // Under compositing managers that cast shadows, nothing of the island's panel shows beyond the island over
 // the window beneath, compact and open, through the transitions and at rest, and the island looks as it
 // does without one.
@@ -773,11 +799,9 @@ TEST_F(ProgramOverAWindowTest, NothingBeyondTheIslandShowsUnderCompositingManage
     const QImage alone = steadyScreen();
     const std::optional<QRect> compactIsland = islandIn(alone);
     ASSERT_TRUE(compactIsland);
-    const std::vector<ProgramWindow> windows = programWindows(connection, root);
-    const auto panel = std::ranges::find_if(
-        windows, [](const ProgramWindow& shown) { return shown.overrideRedirect && shown.frame.contains(960, 5); });
-    ASSERT_NE(panel, windows.end());
-    ASSERT_EQ(cloudedPointsBeyondTheIsland(alone, panel->frame), 0) << "without a compositing manager";
+    const std::optional<ProgramWindow> panel = islandPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(cloudedPointsBeyondTheIsland(alone, panel->frame, beneath.colour), 0) << "without a compositing manager";
 
     for (const ShadowingCompositor& compositor : shadowingCompositors()) {
         SCOPED_TRACE(compositor.name);
@@ -788,23 +812,66 @@ TEST_F(ProgramOverAWindowTest, NothingBeyondTheIslandShowsUnderCompositingManage
         })) << "no shadow of another window";
         int clouded = 0;
         EXPECT_TRUE(waitForIsland([&](const QRect&) {
-            clouded = cloudedPointsBeyondTheIsland(shot, panel->frame);
+            clouded = cloudedPointsBeyondTheIsland(shot, panel->frame, beneath.colour);
             return clouded == 0 && shot.copy(*compactIsland) == alone.copy(*compactIsland);
         })) << clouded
             << " points beyond the compact island clouded, or the island looks otherwise";
+        EXPECT_EQ(cloudedScreensThroughAnOpeningAndClosing(panel->frame, beneath.colour), 0)
+            << "screens with something beyond the island";
+    }
+}
 
-        // Every screen read while the island opens, stands open, closes and stands compact.
-        int cloudedScreens = 0;
-        const auto countClouded = [&] {
-            if (cloudedPointsBeyondTheIsland(shot, panel->frame) > 0) ++cloudedScreens;
-        };
-        moveTo(960, 12);
-        QThread::msleep(300);
-        clickInPlace();
-        EXPECT_TRUE(standsThroughTenScreens(true, countClouded)) << "the island did not open";
-        click(700, 700);
-        EXPECT_TRUE(standsThroughTenScreens(false, countClouded)) << "the island did not close";
-        EXPECT_EQ(cloudedScreens, 0) << "screens with something beyond the island";
+// Windows that come beneath the island's panel after it was made show all around the island: a window
+// mapped over the panel, with the panel then raised above it, and a window moved under the panel's
+// rectangle; without a compositing manager, with one started and with it stopped again. Without one, every
+// screen read while the island opens and closes over them shows them too.
+TEST_F(ProgramOverAWindowTest, WindowsThatComeBeneathThePanelLaterShowAllAroundTheIsland) {
+    launch({});
+    ASSERT_TRUE(standsThroughTenScreens(false));
+    const std::optional<ProgramWindow> panel = islandPanel();
+    ASSERT_TRUE(panel);
+    // The panel is raised (as `xdotool windowraise` does) at each screen read: a compositing manager's start
+    // or end may bring another native window.
+    const auto raiseThePanel = [&] {
+        if (const std::optional<ProgramWindow> shown = islandPanel()) {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(connection, shown->id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_flush(connection);
+        }
+    };
+    const auto expectOnlyTheIslandOver = [&](const QColor& beneath, const char* what) {
+        int clouded = 0;
+        EXPECT_TRUE(waitForIsland([&](const QRect& island) {
+            clouded = cloudedPointsBeyondTheIsland(shot, panel->frame, beneath);
+            raiseThePanel();
+            return isCompact(island) && clouded == 0;
+        })) << clouded
+            << " points beyond the compact island clouded over " << what;
+    };
+    struct Phase {
+        const char* name;
+        bool compositing;
+    };
+    std::optional<CompositingManager> compositor;
+    for (const Phase phase :
+         {Phase{"without a compositing manager", false}, Phase{"a compositing manager started", true},
+          Phase{"the compositing manager stopped", false}}) {
+        SCOPED_TRACE(phase.name);
+        if (phase.compositing) {
+            compositor.emplace(connection);
+        } else {
+            compositor.reset();
+        }
+        const WindowBeneath over(Qt::white, QRect(0, 0, 1920, 1080));
+        const WindowBeneath moved(QColor(200, 120, 40), QRect(0, 600, 600, 480));
+        raiseThePanel();
+        expectOnlyTheIslandOver(over.colour, "a window mapped over the panel, the panel raised");
+        moved.moveTo(panel->frame.topLeft() - QPoint(60, 0));
+        expectOnlyTheIslandOver(moved.colour, "a window moved under the panel");
+        if (!phase.compositing) {
+            EXPECT_EQ(cloudedScreensThroughAnOpeningAndClosing(panel->frame, moved.colour), 0)
+                << "screens with something beyond the island over the window moved under the panel";
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 
 #include <xcb/xcb.h>
@@ -24,15 +25,28 @@ public:
                           0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         xcb_map_window(connection_, window_);
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        roundTrip();
     }
     ~WindowBeneath() { xcb_disconnect(connection_); }
     WindowBeneath(const WindowBeneath&) = delete;
     WindowBeneath& operator=(const WindowBeneath&) = delete;
 
+    // Moves the window to `topLeft` on the root; it keeps its place in the stack.
+    void moveTo(const QPoint& topLeft) const {
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(topLeft.x()),
+                                        static_cast<std::uint32_t>(topLeft.y())};
+        xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        roundTrip();
+    }
+
     const QColor colour;
 
 private:
+    // Returns once the server has handled every request sent before.
+    void roundTrip() const {
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
     xcb_connection_t* connection_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
 };
