@@ -21,9 +21,8 @@ bool SystemTimerSectionState::isLive() const {
 namespace SystemTimerSectionPresentation {
 
 SystemTimerSectionContent content(const SystemTimerSectionState& state) {
-    // A switch turned off is said first: it stays so after the paused run.
-    if (!state.featureOn) return SystemTimerSectionContent::off;
     if (state.sourcesPaused) return SystemTimerSectionContent::paused;
+    if (!state.featureOn) return SystemTimerSectionContent::off;
     if (!state.sourceEnabled) return SystemTimerSectionContent::collecting;
     if (state.isLive()) return SystemTimerSectionContent::live;
     return state.editorPresented ? SystemTimerSectionContent::editor : SystemTimerSectionContent::quickTimers;

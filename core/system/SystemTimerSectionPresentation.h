@@ -21,7 +21,7 @@ enum class SystemTimerSectionContent {
     live,
     // The timer switched off, with the way to the Sources settings.
     off,
-    // The timer switched on in a run whose sources are paused (safe mode): nothing to act on or wait for.
+    // A run whose sources are paused (safe mode), the timer switched on or off: nothing to act on or wait for.
     paused,
 };
 

@@ -31,14 +31,13 @@ TEST(SystemTimerSectionPresentationTest, ContentFollowsTheSettingsTheSourceAndTh
         {{.featureOn = false, .sourceEnabled = true, .phase = TimerPhase::running, .editorPresented = true},
          SectionContent::off},
         {{.featureOn = false, .sourceEnabled = false, .phase = TimerPhase::idle}, SectionContent::off},
-        // Safe mode: the source never starts, and nothing waits for it; a switch turned off is said first,
-        // for it holds after the run.
+        // Safe mode: the source never starts, and nothing waits for it or leads to its switch.
         {{.featureOn = true, .sourceEnabled = false, .phase = TimerPhase::idle, .sourcesPaused = true},
          SectionContent::paused},
         {{.featureOn = true, .sourceEnabled = false, .phase = TimerPhase::running, .sourcesPaused = true},
          SectionContent::paused},
         {{.featureOn = false, .sourceEnabled = false, .phase = TimerPhase::idle, .sourcesPaused = true},
-         SectionContent::off},
+         SectionContent::paused},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Presentation::content(c.state), c.content)
