@@ -70,7 +70,7 @@ HUDPanel::HUDPanel(const Rect& frame)
     // shown.
     if (const auto x11 = this->x11()) {
         // Qt names a tool window a utility window, which compositing managers commonly give a shadow.
-        x11->askForNoShadow();
+        x11->makeDockAndAskForNoShadow();
         WindowOutline::apply(*window_, outline_);
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -98,7 +98,7 @@ void HUDPanel::followCompositing() {
     WindowOutline::apply(*window_, outline_);
     const auto x11 = this->x11();
     if (!x11) return;
-    x11->askForNoShadow();
+    x11->makeDockAndAskForNoShadow();
     if (!shown) return;
     orderFront();
     if (key) x11->focus(x11->window());

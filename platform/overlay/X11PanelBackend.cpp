@@ -130,7 +130,7 @@ void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
                          static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
 }
 
-void X11PanelBackend::askForNoShadow() const {
+void X11PanelBackend::makeDockAndAskForNoShadow() const {
     const xcb_atom_t type = x11::atom(connection_, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t dock = x11::atom(connection_, "_NET_WM_WINDOW_TYPE_DOCK");
     if (type != XCB_ATOM_NONE && dock != XCB_ATOM_NONE) {

@@ -29,11 +29,10 @@ public:
     // shows nothing, and takes no input either, with or without a compositing manager (a shown window is
     // mapped again for it).
     void setVisibleRegion(const QRegion& region) const;
-    // Asks compositing managers to cast no shadow of the window: names it a dock
-    // (`_NET_WM_WINDOW_TYPE_DOCK`), a type of window that their configurations commonly leave without a
-    // shadow, and sets `_COMPTON_SHADOW` to 0, which compositing managers of that family honour whatever
-    // their configuration says.
-    void askForNoShadow() const;
+    // Makes the window a dock (`_NET_WM_WINDOW_TYPE_DOCK`) and so asks compositing managers to cast no
+    // shadow of it: their configurations commonly leave docks without one. Also sets `_COMPTON_SHADOW` to
+    // 0, which compositing managers of that family honour whatever their configuration says.
+    void makeDockAndAskForNoShadow() const;
     // Gives the window its screen's default colormap when it has the screen's own visual. Qt makes a
     // colormap for each window it creates, and with a colormap of its own a window covers its whole
     // rectangle on screen (black where it draws nothing), whatever its visible region says.
