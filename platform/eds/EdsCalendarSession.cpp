@@ -10,6 +10,7 @@
 
 #include "core/text/OutsideText.h"
 #include "platform/AppLogger.h"
+#include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsCalendarRecords.h"
 #include "platform/eds/EdsEventOccurrences.h"
 #include "platform/eds/EdsLibraries.h"
@@ -156,8 +157,9 @@ void EdsCalendarSession::registryLeft() {
     if (registry_) {
         leftDefaultCalendarID_ = defaultCalendarID();
         for (auto& [id, calendar] : calendars_) {
-            if (calendar.source) {
-                calendar.events().described = edsDescribedCalendar(id, calendar.source.get(), registry_.get(), nullptr);
+            auto* const events = calendar.events();
+            if (events && calendar.source) {
+                events->described = edsDescribedCalendar(id, calendar.source.get(), registry_.get(), nullptr);
             }
         }
         gio().disconnectAll(registry_.get(), this);
@@ -185,7 +187,7 @@ void EdsCalendarSession::connectWaitingLists() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, list] : followedLists(kind)) {
             if (list.source && list.connection.connectsWhenFactoryAppears()) {
-                connectList(kind, id, list);
+                connectList(id, list);
             }
         }
         changed(kind);
@@ -279,27 +281,28 @@ void EdsCalendarSession::followSources(Kind kind) {
         auto* source = static_cast<ESource*>(item->data);
         const std::string id = edsText(eds().e_source_get_uid(source));
         if (const auto found = current.find(id); found != current.end()) {
-            FollowedList& returned = kept.insert(current.extract(found)).position->second;
+            EdsFollowedList& returned = kept.insert(current.extract(found)).position->second;
             // Kept while its registry was away: connected anew through the registry that answered, at once
             // unless it waits out a pause.
             if (!returned.source) {
                 returned.source = retained(source);
-                if (kind == Kind::events) returned.events().described.reset();
-                if (!returned.connection.waitsOutPause()) connectList(kind, id, returned);
+                if (auto* const events = returned.events()) events->described.reset();
+                if (!returned.connection.waitsOutPause()) connectList(id, returned);
             }
             continue;
         }
-        FollowedList& added = kept.try_emplace(id, kind).first->second;
+        EdsFollowedList& added = kept.try_emplace(id, kind).first->second;
         added.source = retained(source);
-        connectList(kind, id, added);
+        connectList(id, added);
     }
     g_list_free_full(sources, gio().g_object_unref);
     letGoOfAll(current);
     current = std::move(kept);
 }
 
-void EdsCalendarSession::connectList(Kind kind, const std::string& id, FollowedList& list) {
-    followServerSync(kind, list);
+void EdsCalendarSession::connectList(const std::string& id, EdsFollowedList& list) {
+    const Kind kind = list.kind();
+    followServerSync(list);
     const std::uint64_t request = ++requests_;
     list.connection.connect(request);
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
@@ -311,22 +314,22 @@ void EdsCalendarSession::connectList(Kind kind, const std::string& id, FollowedL
 // A calendar whose source names a web address (a calendar on the web, or on a CalDAV server) is one that
 // the store keeps as a copy of its server's. The store reports through the source when it cannot reach the
 // server, also while the client is still being connected.
-void EdsCalendarSession::followServerSync(Kind kind, FollowedList& list) {
+void EdsCalendarSession::followServerSync(EdsFollowedList& list) {
     stopFollowingServerSync(list);
-    if (kind != Kind::events || !eds().e_source_has_extension(list.source.get(), E_SOURCE_EXTENSION_WEBDAV_BACKEND)) {
-        return;
-    }
-    list.events().serverSync.emplace();
+    auto* const calendar = list.events();
+    if (!calendar || !eds().e_source_has_extension(list.source.get(), E_SOURCE_EXTENSION_WEBDAV_BACKEND)) return;
+    calendar->serverSync.emplace();
     gio().connect(list.source.get(), "credentials-required", G_CALLBACK(serverUnreachable), this);
 }
 
-void EdsCalendarSession::stopFollowingServerSync(FollowedList& list) {
-    if (!list.serverSync()) return;
+void EdsCalendarSession::stopFollowingServerSync(EdsFollowedList& list) {
+    auto* const calendar = list.events();
+    if (!calendar || !calendar->serverSync) return;
     if (list.source) gio().disconnectAll(list.source.get(), this);
-    list.events().serverSync.reset();
+    calendar->serverSync.reset();
 }
 
-void EdsCalendarSession::takeSyncStep(const std::string& id, FollowedList& calendar, EdsServerSync::Next next) {
+void EdsCalendarSession::takeSyncStep(const std::string& id, EdsFollowedList& calendar, EdsServerSync::Next next) {
     switch (next) {
     case EdsServerSync::Next::askForSync: {
         const std::uint64_t request = ++requests_;
@@ -355,7 +358,7 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     if (!session || cancelled) return;
     const auto found = session->calendars_.find(pending->id);
     if (found == session->calendars_.end() || !found->second.connection.awaitsSync(pending->request)) return;
-    FollowedList& calendar = found->second;
+    EdsFollowedList& calendar = found->second;
     calendar.connection.syncAnswered();
     if (EdsServerSync* sync = calendar.serverSync()) sync->syncAnswered(failure);
     session->changed(Kind::events);
@@ -387,36 +390,34 @@ void EdsCalendarSession::onlineChanged(GObject* client, GParamSpec*, gpointer da
     });
 }
 
-void EdsCalendarSession::dropClient(FollowedList& list) {
+void EdsCalendarSession::dropClient(EdsFollowedList& list) {
     if (!list.client) return;
     gio().disconnectAll(list.client.get(), this);
     letGo(list.client);
 }
 
 template <typename Matches>
-std::optional<std::pair<EdsCalendarSession::Kind, EdsCalendarSession::FollowedLists::iterator>>
-EdsCalendarSession::listWhere(const Matches& matches) {
-    for (const Kind kind : {Kind::events, Kind::tasks}) {
-        FollowedLists& held = followedLists(kind);
+std::optional<EdsCalendarSession::FollowedLists::iterator> EdsCalendarSession::listWhere(const Matches& matches) {
+    for (FollowedLists* held : {&calendars_, &taskLists_}) {
         const auto found =
-            std::find_if(held.begin(), held.end(), [&](const auto& entry) { return matches(entry.second); });
-        if (found != held.end()) return std::pair{kind, found};
+            std::find_if(held->begin(), held->end(), [&](const auto& entry) { return matches(entry.second); });
+        if (found != held->end()) return found;
     }
     return std::nullopt;
 }
 
 // The factory's clients and views live in its backends, which end with it: a request that failed after the
 // factory left (the library then may say only that the factory's name has no owner) ended with it.
-void EdsCalendarSession::requestFailed(const Pending& pending, FollowedList& list, EdsReadFailure failure) {
+void EdsCalendarSession::requestFailed(const Pending& pending, EdsFollowedList& list, EdsReadFailure failure) {
     if (pending.factoryDepartures != factoryDepartures_) {
         failure.reason = keepsStoppingReason;
         failure.serviceLeft = true;
     }
-    dropBrokenClient(pending.kind, pending.id, list, std::move(failure));
+    dropBrokenClient(pending.id, list, std::move(failure));
 }
 
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
-EdsCalendarConnection::Retry EdsCalendarSession::endConnection(FollowedList& list, std::string reason, bool ended) {
+EdsCalendarConnection::Retry EdsCalendarSession::endConnection(EdsFollowedList& list, std::string reason, bool ended) {
     stopFollowingServerSync(list);
     closeView(list);
     dropClient(list);
@@ -424,8 +425,8 @@ EdsCalendarConnection::Retry EdsCalendarSession::endConnection(FollowedList& lis
 }
 
 // Each end and failure is one line of the log, with the pause after it and what the store said.
-void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, FollowedList& list,
-                                          EdsReadFailure failure) {
+void EdsCalendarSession::dropBrokenClient(const std::string& id, EdsFollowedList& list, EdsReadFailure failure) {
+    const Kind kind = list.kind();
     const bool ended = failure.serviceLeft;
     const QString why = loggedReason(failure);
     const EdsCalendarConnection::Retry retry = endConnection(list, std::move(failure.reason), ended);
@@ -442,7 +443,7 @@ void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Foll
         const auto found = held.find(id);
         if (found != held.end() && found->second.source &&
             found->second.connection.stage() == EdsCalendarConnection::Stage::waiting) {
-            connectList(kind, id, found->second);
+            connectList(id, found->second);
             changed(kind);
         }
     });
@@ -453,11 +454,10 @@ void EdsCalendarSession::dropBrokenClient(Kind kind, const std::string& id, Foll
 void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
     // Only compared, never used: a client the session still holds cannot be another one at the same address.
     static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
-        const auto dead = session.listWhere([client](const FollowedList& held) { return held.client.get() == client; });
+        const auto dead =
+            session.listWhere([client](const EdsFollowedList& held) { return held.client.get() == client; });
         if (!dead) return;
-        const auto [kind, entry] = *dead;
-        session.dropBrokenClient(kind, entry->first, entry->second,
-                                 {.reason = keepsStoppingReason, .serviceLeft = true});
+        session.dropBrokenClient((*dead)->first, (*dead)->second, {.reason = keepsStoppingReason, .serviceLeft = true});
     });
 }
 
@@ -476,7 +476,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
         session->letGo(client);
         return;
     }
-    FollowedList& list = found->second;
+    EdsFollowedList& list = found->second;
     if (!client) return session->requestFailed(*pending, list, std::move(failure));
     list.connection.clientHeld();
     list.client.reset(edsCalClient(client.release()));
@@ -510,8 +510,9 @@ void EdsCalendarSession::readFrom(WallInstant from) {
     // Each view opened anew may run other callbacks of this thread that change the calendars: go by their ids.
     std::vector<std::string> ids;
     for (auto& [id, calendar] : calendars_) {
-        if (!calendar.view) continue;
-        calendar.events().occurrences.readFrom(eventWindow(id, calendar));
+        auto* const events = calendar.events();
+        if (!events || !calendar.view) continue;
+        events->occurrences.readFrom(eventWindow(id, calendar));
         ids.push_back(id);
     }
     for (const std::string& id : ids) {
@@ -525,10 +526,10 @@ void EdsCalendarSession::readFrom(WallInstant from) {
 // Those it holds are handed on meanwhile as far as they are known to be all, and its view goes on. The store
 // is asked for one span at a time: it works out each series up to the end of the range it is asked for, and
 // takes no write to the calendar meanwhile.
-void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, FollowedList& calendar) {
-    if (!calendar.viewComplete() || !calendar.events().occurrences.leftOutMayReturn()) return;
-    const EdsCalendarOccurrences::LeftOutSpan span =
-        calendar.events().occurrences.readLeftOut(eventWindow(id, calendar));
+void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, EdsFollowedList& calendar) {
+    auto* const events = calendar.events();
+    if (!events || !calendar.viewComplete() || !events->occurrences.leftOutMayReturn()) return;
+    const EdsCalendarOccurrences::LeftOutSpan span = events->occurrences.readLeftOut(eventWindow(id, calendar));
     const std::string query = span.zoneless ? edsEventQuery(span.from, span.until)
                                             : edsZonedEventQuery(span.from, span.until);
     const std::uint64_t request = ++requests_;
@@ -559,7 +560,9 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
     if (!session || cancelled) return;
     const auto found = session->calendars_.find(pending->id);
     if (found == session->calendars_.end() || !found->second.connection.awaitsLeftOut(pending->request)) return;
-    FollowedList& calendar = found->second;
+    EdsFollowedList& calendar = found->second;
+    auto* const events = calendar.events();
+    if (!events) return;
     calendar.connection.leftOutAnswered();
     if (failure && (failure->serviceLeft || pending->factoryDepartures != session->factoryDepartures_)) {
         session->requestFailed(*pending, calendar, std::move(*failure));
@@ -572,14 +575,14 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
                 .arg(AppLogger::privateValue(QString::fromStdString(pending->id)), loggedReason(*failure)));
         session->openView(Kind::events, pending->id);
     } else {
-        calendar.events().occurrences.leftOutRead(std::move(objects), session->eventWindow(pending->id, calendar));
+        events->occurrences.leftOutRead(std::move(objects), session->eventWindow(pending->id, calendar));
         session->readAgainIfLeftOut(pending->id, calendar);
     }
     session->eventLists_.changed(pending->id);
     session->changed(Kind::events);
 }
 
-EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const FollowedList& calendar) const {
+EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const EdsFollowedList& calendar) const {
     return {.start = window_->first,
             .end = window_->second,
             .from = std::max(window_->first, from_),
@@ -602,10 +605,10 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
     }
     const auto found = held.find(id);
     if (found == held.end()) return;
-    FollowedList& list = found->second;
+    EdsFollowedList& list = found->second;
     if (!list.client) return;
     std::string query = edsAllTasksQuery;
-    if (kind == Kind::events) {
+    if (list.events()) {
         if (!window_) return;
         query = edsEventQuery(window_->first, window_->second);
     }
@@ -616,7 +619,7 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
 }
 
 // The view ends on the store's side when it is released.
-void EdsCalendarSession::closeView(FollowedList& list) {
+void EdsCalendarSession::closeView(EdsFollowedList& list) {
     list.connection.viewClosed();
     if (list.view) {
         gio().disconnectAll(list.view.get(), this);
@@ -642,7 +645,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
         session->letGo(view);
         return;
     }
-    FollowedList& list = found->second;
+    EdsFollowedList& list = found->second;
     if (!view) {
         session->requestFailed(*pending, list, std::move(failure));
         return;
@@ -660,15 +663,16 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
 void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data, ViewChange change) {
     // The view is held until the change is applied, so that no later view can take its address meanwhile.
     auto held = std::shared_ptr<ECalClientView>(retained(view).release(), GObjectRelease());
-    static_cast<EdsCalendarSession*>(data)->onOwnContext([held = std::move(held),
-                                                          change = std::move(change)](EdsCalendarSession& session) {
-        const auto found = session.listWhere([&](const FollowedList& list) { return list.view.get() == held.get(); });
-        if (!found) return;
-        const auto [kind, entry] = *found;
-        change(session, kind, entry->first, entry->second);
-        if (kind == Kind::events) session.eventLists_.changed(entry->first);
-        session.changed(kind);
-    });
+    static_cast<EdsCalendarSession*>(data)->onOwnContext(
+        [held = std::move(held), change = std::move(change)](EdsCalendarSession& session) {
+            const auto found =
+                session.listWhere([&](const EdsFollowedList& list) { return list.view.get() == held.get(); });
+            if (!found) return;
+            auto& [id, list] = **found;
+            change(session, id, list);
+            if (list.events()) session.eventLists_.changed(id);
+            session.changed(list.kind());
+        });
 }
 
 void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* objects, gpointer data) {
@@ -677,23 +681,23 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
     for (const GSList* item = objects; item != nullptr; item = item->next) {
         copies->emplace_back(eds().i_cal_component_clone(static_cast<ICalComponent*>(item->data)));
     }
-    changeThroughView(view, data,
-                      [copies](EdsCalendarSession& session, Kind kind, const std::string& id, FollowedList& list) {
-                          if (kind == Kind::events) {
-                              list.events().occurrences.change(std::move(*copies), session.eventWindow(id, list));
-                              session.readAgainIfLeftOut(id, list);
-                              return;
-                          }
-                          auto& components = list.tasks().components;
-                          for (GObjectPointer<ICalComponent>& component : *copies) {
-                              const char* uid = eds().i_cal_component_get_uid(component.get());
-                              // An identifier longer than any text the program keeps is refused with its object.
-                              if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
-                              std::pair<std::string, std::string> key{uid, objectRecurrenceKey(component.get())};
-                              if (components.size() >= maximumObjects && !components.contains(key)) continue;
-                              components[std::move(key)] = std::move(component);
-                          }
-                      });
+    changeThroughView(view, data, [copies](EdsCalendarSession& session, const std::string& id, EdsFollowedList& list) {
+        if (auto* const events = list.events()) {
+            events->occurrences.change(std::move(*copies), session.eventWindow(id, list));
+            session.readAgainIfLeftOut(id, list);
+        }
+        auto* const taskList = list.tasks();
+        if (!taskList) return;
+        auto& components = taskList->components;
+        for (GObjectPointer<ICalComponent>& component : *copies) {
+            const char* uid = eds().i_cal_component_get_uid(component.get());
+            // An identifier longer than any text the program keeps is refused with its object.
+            if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
+            std::pair<std::string, std::string> key{uid, objectRecurrenceKey(component.get())};
+            if (components.size() >= maximumObjects && !components.contains(key)) continue;
+            components[std::move(key)] = std::move(component);
+        }
+    });
 }
 
 void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data) {
@@ -704,47 +708,47 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
         removed.emplace_back(edsText(eds().e_cal_component_id_get_uid(id)),
                              edsText(eds().e_cal_component_id_get_rid(id)));
     }
-    changeThroughView(view, data,
-                      [removed = std::move(removed)](EdsCalendarSession& session, Kind kind, const std::string& id,
-                                                     FollowedList& list) {
-                          if (kind == Kind::events) {
-                              list.events().occurrences.remove(removed);
-                              session.readAgainIfLeftOut(id, list);
-                              return;
-                          }
-                          for (const auto& [uid, recurrence] : removed) {
-                              // Without a changed occurrence named the whole object goes.
-                              std::erase_if(list.tasks().components, [&](const auto& entry) {
-                                  return entry.first.first == uid &&
-                                         (recurrence.empty() || entry.first.second == recurrence);
-                              });
-                          }
-                      });
+    changeThroughView(
+        view, data,
+        [removed = std::move(removed)](EdsCalendarSession& session, const std::string& id, EdsFollowedList& list) {
+            if (auto* const events = list.events()) {
+                events->occurrences.remove(removed);
+                session.readAgainIfLeftOut(id, list);
+            }
+            auto* const taskList = list.tasks();
+            if (!taskList) return;
+            for (const auto& [uid, recurrence] : removed) {
+                // Without a changed occurrence named the whole object goes.
+                std::erase_if(taskList->components, [&](const auto& entry) {
+                    return entry.first.first == uid && (recurrence.empty() || entry.first.second == recurrence);
+                });
+            }
+        });
 }
 
 // A view that ends in an error has not given all it held.
 void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
     std::optional<EdsReadFailure> failure;
     if (error != nullptr) failure = readFailure(error);
-    changeThroughView(view, data,
-                      [failure = std::move(failure)](EdsCalendarSession& session, Kind kind, const std::string& id,
-                                                     FollowedList& list) {
-                          if (failure) {
-                              session.dropBrokenClient(kind, id, list, *failure);
-                              return;
-                          }
-                          list.connection.viewRead();
-                          if (kind == Kind::events) session.readAgainIfLeftOut(id, list);
-                          if (!list.serverSync() || !list.viewComplete()) return;
-                          const bool online = eds().e_client_is_online(edsClient(list.client.get())) != FALSE;
-                          session.takeSyncStep(id, list, list.serverSync()->viewComplete(online));
-                      });
+    changeThroughView(
+        view, data,
+        [failure = std::move(failure)](EdsCalendarSession& session, const std::string& id, EdsFollowedList& list) {
+            if (failure) {
+                session.dropBrokenClient(id, list, *failure);
+                return;
+            }
+            list.connection.viewRead();
+            session.readAgainIfLeftOut(id, list);
+            if (!list.serverSync() || !list.viewComplete()) return;
+            const bool online = eds().e_client_is_online(edsClient(list.client.get())) != FALSE;
+            session.takeSyncStep(id, list, list.serverSync()->viewComplete(online));
+        });
 }
 
 // The store reports a sync's end to a view as its progress without a message.
 void EdsCalendarSession::viewProgress(ECalClientView* view, guint, const gchar* message, gpointer data) {
     if (message != nullptr && *message != '\0') return;
-    changeThroughView(view, data, [](EdsCalendarSession& session, Kind, const std::string& id, FollowedList& calendar) {
+    changeThroughView(view, data, [](EdsCalendarSession& session, const std::string& id, EdsFollowedList& calendar) {
         if (EdsServerSync* sync = calendar.serverSync()) session.takeSyncStep(id, calendar, sync->syncEnded());
     });
 }
@@ -788,6 +792,8 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() {
     EdsCalendarSnapshot snapshot{.availability = availability_, .window = window_, .reading = calendarsReading()};
     std::vector<EdsEventLists::Calendar> held;
     for (const auto& [id, calendar] : calendars_) {
+        const auto* const events = calendar.events();
+        if (!events) continue;
         std::optional<std::string> failure = calendar.connection.failure();
         // A copy that could not be brought up to date is shown as the server's last, unless it never held
         // anything: then the calendar could not be read.
@@ -805,11 +811,11 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() {
         }
         snapshot.calendars.push_back(
             calendar.source ? edsDescribedCalendar(id, calendar.source.get(), registry_.get(), calendar.client.get())
-                            : calendar.events().described.value_or(CalendarStoreCalendar{.id = id}));
+                            : events->described.value_or(CalendarStoreCalendar{.id = id}));
         // A calendar that failed is read again whole before any of it is handed on.
         if (failure) continue;
-        held.push_back({.id = id, .occurrences = &calendar.events().occurrences, .whole = !calendar.reading()});
-        if (const std::optional<WallInstant> cut = calendar.events().occurrences.nextCut()) {
+        held.push_back({.id = id, .occurrences = &events->occurrences, .whole = !calendar.reading()});
+        if (const std::optional<WallInstant> cut = events->occurrences.nextCut()) {
             if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;
         }
     }
@@ -837,10 +843,12 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     std::vector<TaskListEntry> tasks;
     bool anyRead = taskLists_.empty();
     for (const auto& [id, list] : taskLists_) {
+        const auto* const taskList = list.tasks();
+        if (!taskList) continue;
         snapshot.reading = snapshot.reading || list.reading();
         anyRead = anyRead || list.client;
         const std::string listName = OutsideText::bounded(edsText(eds().e_source_get_display_name(list.source.get())));
-        for (const auto& [key, task] : list.tasks().components) {
+        for (const auto& [key, task] : taskList->components) {
             if (tasks.size() == EdsTaskListSnapshot::maximumTasks) break;
             tasks.push_back(taskListEntry(task.get(), listName));
         }

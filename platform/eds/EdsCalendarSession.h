@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <libecal/libecal.h>
@@ -17,9 +16,9 @@
 #include "core/time/WallInstant.h"
 #include "platform/eds/CalendarStoreClient.h"
 #include "platform/eds/EdsCalendarConnection.h"
-#include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsCalendarSnapshot.h"
 #include "platform/eds/EdsEventLists.h"
+#include "platform/eds/EdsFollowedList.h"
 #include "platform/eds/EdsReadFailure.h"
 #include "platform/eds/EdsReconnectPause.h"
 #include "platform/eds/EdsRegistryClient.h"
@@ -77,67 +76,8 @@ private:
     // The least time between two snapshots of the calendars while one is being read.
     static constexpr gint64 readingPublishPauseUs = 500'000;
 
-    enum class Kind { events, tasks };
-    // What the session keeps of an event calendar's view, and of how the calendar is kept.
-    struct EventCalendarState {
-        // While its registry is away: how it was listed when it left.
-        std::optional<CalendarStoreCalendar> described;
-        // The occurrences of its view's objects in the window.
-        EdsCalendarOccurrences occurrences;
-        // Of one kept as a copy of a server's, from the request for its client on: how far the copy has been
-        // brought up to date since.
-        std::optional<EdsServerSync> serverSync;
-    };
-    // What it keeps of a task list's view: its objects, by identifier and changed occurrence.
-    struct TaskListState {
-        std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
-    };
-    // One calendar or task list of the registry, as the session follows it.
-    struct FollowedList {
-        explicit FollowedList(Kind kind) {
-            if (kind == Kind::tasks) state.emplace<TaskListState>();
-        }
-
-        GObjectPointer<ESource> source;
-        GObjectPointer<ECalClient> client;
-        GObjectPointer<ECalClientView> view;
-        EdsCalendarConnection connection;
-        std::variant<EventCalendarState, TaskListState> state;
-
-        EventCalendarState& events() { return std::get<EventCalendarState>(state); }
-        const EventCalendarState& events() const { return std::get<EventCalendarState>(state); }
-        TaskListState& tasks() { return std::get<TaskListState>(state); }
-        const TaskListState& tasks() const { return std::get<TaskListState>(state); }
-        // Of an event calendar kept as a copy of a server's: how far the copy has been brought up to date.
-        EdsServerSync* serverSync() {
-            auto* calendar = std::get_if<EventCalendarState>(&state);
-            return calendar && calendar->serverSync ? &*calendar->serverSync : nullptr;
-        }
-        const EdsServerSync* serverSync() const {
-            const auto* calendar = std::get_if<EventCalendarState>(&state);
-            return calendar && calendar->serverSync ? &*calendar->serverSync : nullptr;
-        }
-        // Drops what its view gave.
-        void forgetViewed() {
-            if (auto* calendar = std::get_if<EventCalendarState>(&state)) {
-                calendar->occurrences.clear();
-            } else {
-                tasks().components.clear();
-            }
-        }
-
-        bool viewComplete() const { return connection.stage() == EdsCalendarConnection::Stage::read; }
-        // Being connected or read, or its copy of a server's has not been brought up to date and read since.
-        bool reading() const {
-            return connection.reading() || (viewComplete() && serverSync() && serverSync()->reading());
-        }
-        // Why the copy of a server's that its view passed on could not be brought up to date, while it is
-        // shown so.
-        std::optional<std::string> offline() const {
-            return viewComplete() && serverSync() ? serverSync()->offline() : std::nullopt;
-        }
-    };
-    using FollowedLists = std::map<std::string, FollowedList>;
+    using Kind = EdsFollowedList::Kind;
+    using FollowedLists = std::map<std::string, EdsFollowedList>;
     struct Pending;
     struct Hop;
 
@@ -152,8 +92,8 @@ private:
     static void leftOutAnswered(GObject* client, GAsyncResult* result, gpointer data);
     static void objectsChanged(ECalClientView* view, const GSList* objects, gpointer data);
     static void objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data);
-    // A change a view reports, applied to the view's list (of that kind and id) on the session's thread.
-    using ViewChange = std::function<void(EdsCalendarSession&, Kind, const std::string& id, FollowedList&)>;
+    // A change a view reports, applied to the view's list (of that id) on the session's thread.
+    using ViewChange = std::function<void(EdsCalendarSession&, const std::string& id, EdsFollowedList&)>;
     // Applies the change to the view's list, if the session still holds the view, then hands it on.
     static void changeThroughView(ECalClientView* view, gpointer data, ViewChange change);
     static void viewComplete(ECalClientView* view, const GError* error, gpointer data);
@@ -167,9 +107,9 @@ private:
     static gboolean releaseLetGo(gpointer data);
 
     FollowedLists& followedLists(Kind kind) { return kind == Kind::events ? calendars_ : taskLists_; }
-    // The first list that `matches`, with its kind.
+    // The first list that `matches`.
     template <typename Matches>
-    std::optional<std::pair<Kind, FollowedLists::iterator>> listWhere(const Matches& matches);
+    std::optional<FollowedLists::iterator> listWhere(const Matches& matches);
     // Asks for the registry unless it is held.
     void connectRegistry();
     // The registry asked for answered, or could not be had (null): then the snapshots say so, and it is
@@ -180,22 +120,22 @@ private:
     void dropRegistry();
     // Connects the calendars and task lists that wait and may be connected when the factory comes on the bus.
     void connectWaitingLists();
-    void connectList(Kind kind, const std::string& id, FollowedList& list);
+    void connectList(const std::string& id, EdsFollowedList& list);
     // Follows how far the calendar's copy of a server's is brought up to date, when the store keeps it so.
-    void followServerSync(Kind kind, FollowedList& list);
-    void stopFollowingServerSync(FollowedList& list);
+    void followServerSync(EdsFollowedList& list);
+    void stopFollowingServerSync(EdsFollowedList& list);
     // Does what the calendar's `EdsServerSync` answered.
-    void takeSyncStep(const std::string& id, FollowedList& calendar, EdsServerSync::Next next);
-    void dropClient(FollowedList& list);
+    void takeSyncStep(const std::string& id, EdsFollowedList& calendar, EdsServerSync::Next next);
+    void dropClient(EdsFollowedList& list);
     // The list holds nothing of its client and view from now on: its connection `ended` (its service
     // left it), or failed, for `reason`.
-    EdsCalendarConnection::Retry endConnection(FollowedList& list, std::string reason, bool ended);
+    EdsCalendarConnection::Retry endConnection(EdsFollowedList& list, std::string reason, bool ended);
     // The request `pending` (for a client, a view or what a calendar left out) failed for `failure`; its
     // connection ended when the service left it unanswered or the calendar factory left since it was asked.
-    void requestFailed(const Pending& pending, FollowedList& list, EdsReadFailure failure);
+    void requestFailed(const Pending& pending, EdsFollowedList& list, EdsReadFailure failure);
     // The list's client failed it (its connection ended, when its service left, or failed, for
     // `failure`): it holds nothing and is connected again after its pause.
-    void dropBrokenClient(Kind kind, const std::string& id, FollowedList& list, EdsReadFailure failure);
+    void dropBrokenClient(const std::string& id, EdsFollowedList& list, EdsReadFailure failure);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);
@@ -205,10 +145,10 @@ private:
     // Once the calendar's view has passed on all it held, and occurrences it left out for its bound may be
     // among those it keeps: asks the store for its objects that occur in the next span of the window
     // (`EdsCalendarOccurrences::readLeftOut`).
-    void readAgainIfLeftOut(const std::string& id, FollowedList& calendar);
-    void closeView(FollowedList& list);
+    void readAgainIfLeftOut(const std::string& id, EdsFollowedList& calendar);
+    void closeView(EdsFollowedList& list);
     // The window and the way the calendar's objects are read.
-    EdsEventWindow eventWindow(const std::string& id, const FollowedList& calendar) const;
+    EdsEventWindow eventWindow(const std::string& id, const EdsFollowedList& calendar) const;
     bool calendarsReading() const;
     // Hands on a snapshot of the side of `kind` in the next turn of the loop, or half a second after the
     // last one while a calendar is being read.

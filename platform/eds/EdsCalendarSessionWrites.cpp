@@ -73,8 +73,10 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
 
 void EdsCalendarSession::complete(const std::string& taskID, std::function<void(bool)> answer) {
     for (const auto& [id, list] : taskLists_) {
-        const auto found = list.tasks().components.find({taskID, ""});
-        if (found == list.tasks().components.end() || !list.client) continue;
+        const auto* const taskList = list.tasks();
+        if (!taskList || !list.client) continue;
+        const auto found = taskList->components.find({taskID, ""});
+        if (found == taskList->components.end()) continue;
         GObjectPointer<ECalComponent> task = edsCompletedTask(found->second.get());
         if (!task) break;
         ICalComponent* modified = eds().e_cal_component_get_icalcomponent(task.get());
