@@ -16,14 +16,15 @@ namespace nimbrel {
 
 class AppearanceModel;
 
-// The keyboard focus ring of the island's controls: a view over the whole of its host that draws the
-// ring (FocusRingLook) around the host's focused descendant while FocusRingPolicy shows it, cut to the
-// part of the control its scrolling page and pager show. The policy hears of the keys the host and its
-// descendants receive and of the pointer's presses anywhere in the host's window. The view takes no
-// input and follows the focus, the control's and its containers' moves, the accent colour and whether
-// contrast is wanted; the host keeps it over its other children. The host itself shows no ring. It
-// hears all of this as an event filter of the whole application while it lives: every event of the
-// program passes through its filter, which looks at the event's type first.
+// The keyboard focus ring of the controls of a host (the expanded island, the welcome window): a view
+// over the whole of its host that draws the ring (FocusRingLook) around the host's focused descendant
+// while FocusRingPolicy shows it, cut to the part of the control its containers (a scrolling page, the
+// pager) show. The policy hears of the keys the host and its descendants receive and of the pointer's
+// presses anywhere in the host's window. The view takes no input and follows the focus, the control's
+// and its containers' moves, the accent colour and whether contrast is wanted; the host keeps it over
+// its other children. The host itself shows no ring. It hears all of this as an event filter of the
+// whole application while it lives: every event of the program passes through its filter, which looks
+// at the event's type first.
 class FocusRingView : public QWidget {
     Q_OBJECT
 public:

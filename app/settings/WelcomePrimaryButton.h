@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 
 #include "app/design/AnimatedValue.h"
+#include "app/design/FocusRingShape.h"
 #include "app/design/FrameClock.h"
 #include "app/design/FrameDriver.h"
 #include "core/concurrency/Subscription.h"
@@ -15,14 +16,16 @@ class AppearanceModel;
 
 // "Get Started": white text on a capsule of the accent colour, at opacity 0.8 while pressed, 1 while
 // hovered and 0.92 otherwise, outlined when contrast is wanted, a little smaller while pressed at full
-// motion. At most 320 wide and 40 high. Hovering eases the opacity; pressing springs both.
-class WelcomePrimaryButton final : public QAbstractButton {
+// motion. At most 320 wide and 40 high. Hovering eases the opacity; pressing springs both. Its focus ring
+// follows the capsule.
+class WelcomePrimaryButton final : public QAbstractButton, public FocusRingShape {
     Q_OBJECT
 
 public:
     WelcomePrimaryButton(const QString& title, const AppearanceModel& appearance, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {320, 40}; }
+    double focusRingCornerRadius() const override { return height() / 2.0; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -145,6 +145,8 @@ WelcomeView::WelcomeView(const AppearanceModel& appearance, std::function<void()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It holds no control: Tab passes it by.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(
         "QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget "

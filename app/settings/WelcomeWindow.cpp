@@ -4,13 +4,12 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/design/FocusRingView.h"
 #include "app/design/LocalizedFormat.h"
-#include "app/design/NimbrelLocalization.h"
-#include "app/design/SymbolImage.h"
+#include "app/settings/WelcomeCloseButton.h"
 #include "app/settings/WelcomePrimaryButton.h"
 #include "app/settings/WelcomeView.h"
 #include "app/shell/BrandConfig.h"
@@ -18,7 +17,7 @@
 
 namespace nimbrel {
 
-WelcomeWindow::WelcomeWindow(WelcomeView* view)
+WelcomeWindow::WelcomeWindow(const AppearanceModel& appearance, WelcomeView* view)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), view_(view) {
     setWindowTitle(localizedFormat("Welcome to %@", QString::fromUtf8(BrandConfig::appName)));
     WindowOutline::prepare(*this, Qt::black);
@@ -26,13 +25,14 @@ WelcomeWindow::WelcomeWindow(WelcomeView* view)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
 
-    auto* const closeButton = new QToolButton(this);
-    closeButton->setAutoRaise(true);
-    closeButton->setIcon(QIcon(QPixmap::fromImage(SymbolImage::image("xmark", 12, devicePixelRatioF(), Qt::white))));
-    closeButton->setAccessibleName(NimbrelLocalization::text("Close"));
-    closeButton->setFocusPolicy(Qt::NoFocus);
+    auto* const closeButton = new WelcomeCloseButton(this);
     closeButton->move(16, 14);
     connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
+    WelcomePrimaryButton& getStartedButton = view_->getStartedButton();
+    setTabOrder(closeButton, &getStartedButton);
+    getStartedButton.setFocus();
+    // Over the close button and the view.
+    new FocusRingView(appearance, *this);
 
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* const getStarted = new QShortcut(QKeySequence(key), this);

@@ -42,7 +42,7 @@ void WelcomeWindowController::createWindow() {
         screen ? std::optional<QSizeF>(screen->availableGeometry().size()) : std::nullopt);
     auto* const view = new WelcomeView(
         appearance_, [this] { handleGetStarted(); }, ways_);
-    window_ = std::make_unique<WelcomeWindow>(view);
+    window_ = std::make_unique<WelcomeWindow>(appearance_, view);
     window_->onClose = [this] { windowWillClose(); };
     window_->setMinimumSize(WelcomeWindowLayoutPolicy::minimumContentSize(size).toSize());
     window_->resize(size.toSize());
