@@ -12,12 +12,22 @@ namespace nimbrel {
 
 namespace {
 
-// Waits until the bus of `type` answers a connection of GIO's own, or is found missing (no address, refused);
-// false when the wait was given up, or the end came before it began. Without GIO, Qt is asked at once.
-bool awaitAnswer(GBusType type, GCancellable* cancellable) {
+// How a bus met a connection of GIO's own.
+enum class BusReply {
+    // The bus answered its Hello.
+    answered,
+    // It was found missing (no address, refused, gone before its answer), or not asked: without GIO.
+    unanswered,
+    // The wait was given up, or the end came before it began.
+    givenUp,
+};
+
+// Waits until the bus of `type` answers a connection of GIO's own, or is found missing. Without GIO, Qt is
+// asked at once.
+BusReply awaitAnswer(GBusType type, GCancellable* cancellable) {
     const GioFunctions* const gio = GioLibraries::installed().functions();
-    if (!gio) return true;
-    if (!cancellable) return false;
+    if (!gio) return BusReply::unanswered;
+    if (!cancellable) return BusReply::givenUp;
     GError* error = nullptr;
     gchar* const address = gio->g_dbus_address_get_for_bus_sync(type, cancellable, &error);
     GDBusConnection* connection =
@@ -31,11 +41,14 @@ bool awaitAnswer(GBusType type, GCancellable* cancellable) {
                                                       "org.freedesktop.DBus", "Hello", nullptr, G_VARIANT_TYPE("(s)"),
                                                       G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancellable, &error)
                    : nullptr;
+    const BusReply reply = hello ? BusReply::answered
+                           : error && g_error_matches(error, gio->g_io_error_quark(), G_IO_ERROR_CANCELLED)
+                               ? BusReply::givenUp
+                               : BusReply::unanswered;
     if (hello) g_variant_unref(hello);
     if (connection) gio->g_object_unref(connection);
-    const bool givenUp = error && g_error_matches(error, gio->g_io_error_quark(), G_IO_ERROR_CANCELLED);
     if (error) g_error_free(error);
-    return !givenUp;
+    return reply;
 }
 
 }  // namespace
@@ -87,13 +100,20 @@ GCancellable* DesktopBusConnector::waitToGiveUp() {
 
 void DesktopBusConnector::connect(bool session) {
     GCancellable* const cancellable = waitToGiveUp();
-    if (!awaitAnswer(session ? G_BUS_TYPE_SESSION : G_BUS_TYPE_SYSTEM, cancellable)) return;
+    const BusReply reply = awaitAnswer(session ? G_BUS_TYPE_SESSION : G_BUS_TYPE_SYSTEM, cancellable);
+    if (reply == BusReply::givenUp) return;
     QDBusConnection connection = session ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
     if (session) {
         // The bus library tells its own connection's end as a signal of the local object.
         connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
                            QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
                            SLOT(sessionBusDisconnected()));
+        // A session bus that answered and is gone by now (Qt's connection failed, or ended before it was
+        // watched) is lost, not absent: the bus is left unsettled, and the loss told as any later one.
+        if (reply == BusReply::answered && !connection.isConnected()) {
+            QMetaObject::invokeMethod(this, &DesktopBusConnector::sessionBusDisconnected, Qt::QueuedConnection);
+            return;
+        }
     }
     {
         const std::lock_guard lock(lock_);

@@ -1,6 +1,7 @@
 // A desktop run whose buses do not answer as it starts, their daemons stopped as on a machine too busy to run
 // them: the island is drawn at once, Qt's accessibility bridge takes the accessibility bus the display announces,
-// and the program follows the services of each bus once it answers.
+// and the program follows the services of each bus once it answers. A session bus that goes as the program
+// connects to it is the session's end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,6 +100,24 @@ protected:
             deadlineMs);
     }
 
+    // The environment of a desktop run on `display` ("N" of ":N") with the buses at these addresses.
+    QProcessEnvironment desktopEnvironment(const std::string& display, const std::string& sessionBus,
+                                           const std::string& systemBus) const {
+        auto environment = testing_support::programEnvironmentIn(home.path(), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + display));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(sessionBus));
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(systemBus));
+        environment.insert(QStringLiteral("NIMBREL_START_STEPS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
+        return environment;
+    }
+
+    void start(const QProcessEnvironment& environment) {
+        program.setProcessEnvironment(environment);
+        program.setProgram(QString::fromStdString(testing_support::programPath().string()));
+        program.start();
+    }
+
     testing_support::ScratchFolder home;
     QProcess program;
     std::string log;
@@ -120,18 +139,11 @@ TEST_F(StalledBusProgramTest, DrawsTheIslandAtOnceAndFollowsAPlayerOnceTheBusesA
     std::filesystem::create_directories(settings.parent_path());
     std::ofstream(settings) << R"({"sources": {"appleMusicEnabled": true}})";
 
-    auto environment = testing_support::programEnvironmentIn(home.path(), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(sessionBus.address()));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(systemBus.address()));
-    environment.insert(QStringLiteral("NIMBREL_START_STEPS"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
-    program.setProcessEnvironment(environment);
-    program.setProgram(QString::fromStdString(testing_support::programPath().string()));
+    const auto environment = desktopEnvironment(xvfb->readyLine(), sessionBus.address(), systemBus.address());
 
     auto sessionStopped = std::make_optional<testing_support::PrivateBus::Stopped>(sessionBus);
     auto systemStopped = std::make_optional<testing_support::PrivateBus::Stopped>(systemBus);
-    program.start();
+    start(environment);
     ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
     ASSERT_TRUE(logs(firstPaint)) << log;
     EXPECT_EQ(log.find("bus settled"), std::string::npos) << "a stopped bus answered:\n" << log;
@@ -150,6 +162,35 @@ TEST_F(StalledBusProgramTest, DrawsTheIslandAtOnceAndFollowsAPlayerOnceTheBusesA
     ASSERT_TRUE(program.waitForFinished(conditionDeadlineMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << log;
+}
+
+// The session bus answers the program's first connection, and its daemon is gone before Qt connects to it:
+// the program ends at once, as when the bus goes later, with the bus never settled as absent.
+TEST_F(StalledBusProgramTest, EndsAtOnceWhenTheSessionBusGoesBeforeQtConnects) {
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    auto sessionBus = std::make_optional<testing_support::PrivateBus>();
+    const testing_support::PrivateBus systemBus;
+    auto environment = desktopEnvironment(xvfb->readyLine(), sessionBus->address(), systemBus.address());
+    testing_support::preload(environment, QStringLiteral(NIMBREL_HELD_SESSION_BUS_CONNECTION));
+    const std::filesystem::path hold = home / "session-bus-held";
+    std::ofstream(hold) << "";
+    environment.insert(QStringLiteral("NIMBREL_SESSION_BUS_HELD_BY"), QString::fromStdString(hold.string()));
+
+    start(environment);
+    ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(hold.string() + ".held"); }))
+        << "Qt never began to connect to the session bus";
+    sessionBus.reset();
+    std::filesystem::remove(hold);
+
+    ASSERT_TRUE(logs("session bus connection lost; quitting")) << log;
+    ASSERT_TRUE(program.waitForFinished(conditionDeadlineMs));
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_EQ(log.find("session bus settled"), std::string::npos) << log;
 }
 
 }  // namespace

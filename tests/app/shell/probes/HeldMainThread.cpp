@@ -4,28 +4,12 @@
 // and says so by making the file "<that file>.held"; the other threads run on. A signal's arrival, which
 // wakes the event loop, is thus not served until the hold is let go.
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
-#include <string>
-#include <thread>
 
-namespace {
-
-void holdWhileAsked() {
-    const char* const heldBy = std::getenv("NIMBREL_MAIN_THREAD_HELD_BY");
-    if (heldBy == nullptr || ::access(heldBy, F_OK) != 0) return;
-    const int marker = ::open((std::string(heldBy) + ".held").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    if (marker >= 0) ::close(marker);
-    while (::access(heldBy, F_OK) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-}  // namespace
+#include "FileHold.h"
 
 extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout) {
     using Poll = int (*)(pollfd*, nfds_t, int);
@@ -33,7 +17,7 @@ extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout) {
     const int result = next(descriptors, count, timeout);
     if (::gettid() == ::getpid()) {
         const int savedErrno = errno;
-        holdWhileAsked();
+        nimbrel::probes::holdWhileAsked("NIMBREL_MAIN_THREAD_HELD_BY");
         errno = savedErrno;
     }
     return result;
