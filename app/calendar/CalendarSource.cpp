@@ -403,9 +403,11 @@ void CalendarSource::publishReading() {
 
 // --- Peeks and maintenance ------------------------------------------------------------------------------
 
+// A calendar still being read may hold an event that starts before any the day holds, so while one is an
+// event is announced only once it has begun: it is happening now, whatever that calendar holds.
 void CalendarSource::scheduleNextPeek(const Reading& reading, double lookaheadSeconds) {
     peekTask_.cancel();
-    const double leadSeconds = std::max(leadMinutes_, 0) * 60.0;
+    const double leadSeconds = reading.loading ? 0 : std::max(leadMinutes_, 0) * 60.0;
     const std::vector<CalendarScheduleItem>& items = reading.items;
     const std::optional<CalendarSchedulingPolicy::PeekPlan> plan =
         CalendarSchedulingPolicy::nextPeek(items, announcedOccurrenceKeys_, reading.now, lookaheadSeconds, leadSeconds);

@@ -35,7 +35,8 @@ namespace nimbrel {
 // The content source of calendar events. Its start opens the store (`CalendarStoreClient::open`); while
 // it runs it reads the store's calendars and the events of today and tomorrow into its hub (the rest of
 // today, the next timed event within the look-ahead), announces the next event `leadMinutes` before it
-// starts as a "calendar.next" peek (with a join button when it carries a meeting link), and reads the
+// starts as a "calendar.next" peek (with a join button when it carries a meeting link; while a calendar is
+// still loading, only once it has begun, as one not yet read may hold an earlier event), and reads the
 // store again at the next midnight, event end or look-ahead entry, and after each store change, wake and
 // time-zone change; a store of many occurrences is read a slice at a time, one turn of the main loop each,
 // and published once all are, each occurrence projected once for as long as its calendar's list stands

@@ -351,8 +351,8 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     GError* error = nullptr;
     const bool taken = eds().e_client_refresh_finish(edsClient(client), result, &error) != FALSE;
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    std::optional<std::string> failure;
-    if (!taken) failure = readFailure(error).reason;
+    std::optional<EdsReadFailure> failure;
+    if (!taken) failure = readFailure(error);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -360,7 +360,14 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     if (found == session->calendars_.end() || !found->second.connection.awaitsSync(pending->request)) return;
     EdsFollowedList& calendar = found->second;
     calendar.connection.syncAnswered();
-    if (EdsServerSync* sync = calendar.serverSync()) sync->syncAnswered(failure);
+    if (failure) {
+        AppLogger::sources().notice(
+            QStringLiteral("calendar store: a sync of calendar %1 was refused (%2)")
+                .arg(AppLogger::privateValue(QString::fromStdString(pending->id)), loggedReason(*failure)));
+    }
+    if (EdsServerSync* sync = calendar.serverSync()) {
+        sync->syncAnswered(failure ? std::optional(failure->reason) : std::nullopt);
+    }
     session->changed(Kind::events);
 }
 
@@ -369,10 +376,13 @@ void EdsCalendarSession::serverUnreachable(ESource* source, ESourceCredentialsRe
                                            GTlsCertificateFlags, const GError* error, gpointer data) {
     // Only compared, never used: a source the session still holds cannot be another one at the same address.
     static_cast<EdsCalendarSession*>(data)->onOwnContext(
-        [source, why = unreachableReason(reason, error)](EdsCalendarSession& session) {
+        [source, why = unreachableFailure(reason, error)](EdsCalendarSession& session) {
             for (auto& [id, calendar] : session.calendars_) {
                 if (calendar.source.get() != source || !calendar.serverSync()) continue;
-                calendar.serverSync()->unreachable(why);
+                AppLogger::sources().notice(
+                    QStringLiteral("calendar store: the copy of calendar %1 could not be brought up to date (%2)")
+                        .arg(AppLogger::privateValue(QString::fromStdString(id)), loggedReason(why)));
+                calendar.serverSync()->unreachable(why.reason);
                 session.changed(Kind::events);
             }
         });

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "core/text/OutsideText.h"
 
@@ -30,21 +29,6 @@ bool edsProxyLostItsService(const GError* error) {
     return error != nullptr && error->domain == g_quark_try_string("g-io-error-quark") &&
            error->code == G_IO_ERROR_FAILED && error->message != nullptr &&
            std::string_view(error->message).find(" without an owner") != std::string_view::npos;
-}
-
-// The store's own message, without the bus's error name before it and the full stop after it, bounded as
-// outside text; none when it gave none.
-std::optional<std::string> edsStoreMessage(const GError* error) {
-    std::string_view message = error != nullptr && error->message != nullptr ? error->message : "";
-    // "GDBus.Error:org.example.Name: the message": the store's message alone.
-    if (message.starts_with("GDBus.Error:")) {
-        const std::size_t named = message.find(": ");
-        message = named == std::string_view::npos ? std::string_view() : message.substr(named + 2);
-    }
-    while (!message.empty() && (message.back() == '.' || message.back() == ' ' || message.back() == '\n'))
-        message.remove_suffix(1);
-    if (message.empty()) return std::nullopt;
-    return OutsideText::bounded(message);
 }
 
 // The program's own phrase for the error, when it has one.
@@ -81,25 +65,24 @@ bool edsServiceLeftUnanswered(const GError* error) {
            edsProxyLostItsService(error);
 }
 
+// The store's message whole, for the log; none when it gave none.
+std::string edsStoreMessage(const GError* error) {
+    return error != nullptr && error->message != nullptr ? OutsideText::bounded(error->message) : std::string();
+}
+
 }  // namespace
 
 EdsReadFailure readFailure(const GError* error) {
-    const bool serviceLeft = edsServiceLeftUnanswered(error);
-    if (std::optional<std::string> plain = edsPlainReason(error)) {
-        const bool said = error != nullptr && error->message != nullptr;
-        return {.reason = std::move(*plain),
-                .storeMessage = said ? OutsideText::bounded(error->message) : std::string(),
-                .serviceLeft = serviceLeft};
-    }
-    return {.reason = edsStoreMessage(error).value_or("the calendar store gave no reason"), .serviceLeft = serviceLeft};
+    return {.reason = edsPlainReason(error).value_or("the calendar store reported an error"),
+            .storeMessage = edsStoreMessage(error),
+            .serviceLeft = edsServiceLeftUnanswered(error)};
 }
 
-std::string unreachableReason(ESourceCredentialsReason reason, const GError* error) {
-    if (std::optional<std::string> message = edsStoreMessage(error)) return std::move(*message);
-    if (reason == E_SOURCE_CREDENTIALS_REASON_REQUIRED || reason == E_SOURCE_CREDENTIALS_REASON_REJECTED) {
-        return "its server asks to sign in";
-    }
-    return "its server could not be reached";
+EdsReadFailure unreachableFailure(ESourceCredentialsReason reason, const GError* error) {
+    const bool signIn = reason == E_SOURCE_CREDENTIALS_REASON_REQUIRED ||
+                        reason == E_SOURCE_CREDENTIALS_REASON_REJECTED;
+    return {.reason = signIn ? "its server asks to sign in" : "its server could not be reached",
+            .storeMessage = edsStoreMessage(error)};
 }
 
 }  // namespace nimbrel

@@ -589,6 +589,30 @@ TEST_F(CalendarSourceTest, APeekDueAtOnceLeavesTheNextOnePlanned) {
     EXPECT_EQ(std::get<CalendarContent>(peeks[0].content()).eventIdentifier, "second");
 }
 
+// A calendar still being read may hold an event earlier than any of the calendars read: while one is, an
+// event is announced only once it has begun (it is happening now, whatever that calendar holds). Once all
+// are read, each is announced at its lead time again.
+TEST_F(CalendarSourceTest, AnnouncesOnlyAnEventThatHasBegunWhileACalendarIsStillRead) {
+    addEvents({{.event = storeEvent("standup", localDate(*berlin, 2024, 6, 12, 9, 3), 900)},
+               {.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 9, 30), 900, "holidays")}});
+    store->unread["holidays"] = std::nullopt;
+    source->start();
+    EXPECT_TRUE(received().empty()) << "Holidays may hold an event before the stand-up";
+    advance(180);  // 09:03
+    std::vector<HUDEvent> peeks = received();
+    ASSERT_EQ(peeks.size(), 1u);
+    EXPECT_EQ(std::get<CalendarContent>(peeks[0].content()).eventIdentifier, "standup");
+
+    store->unread.clear();
+    source->reload();
+    advance(21 * 60);  // 09:24
+    EXPECT_TRUE(received().empty());
+    advance(60);
+    peeks = received();
+    ASSERT_EQ(peeks.size(), 1u);
+    EXPECT_EQ(std::get<CalendarContent>(peeks[0].content()).eventIdentifier, "fair");
+}
+
 TEST_F(CalendarSourceTest, TheEventCueWaitsForEveryGate) {
     addEvents({{.event = storeEvent("a", localDate(*berlin, 2024, 6, 12, 9, 2), 600)}});
     source->cues().setActivitySettings({.playSoundOnEvent = true});

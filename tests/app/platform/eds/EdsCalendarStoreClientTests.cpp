@@ -1078,8 +1078,9 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAStoreStartedByHandOnABusThatCannotStart
 }
 
 // A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
-// with the store's reason, and still shows the events of the calendars it read. It is opened again after
-// pauses of its own, which double while the calendar beside it is read again and again.
+// with a plain reason (the store's own message, which may quote a file's path, goes to the log), and still
+// shows the events of the calendars it read. It is opened again after pauses of its own, which double while
+// the calendar beside it is read again and again.
 TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     const std::string steady = store->addCalendar("Steady", "#22aa44");
     store->addEvent(steady, vevent("tea", "Tea", "20300612T160000Z", "20300612T161500Z"));
@@ -1104,11 +1105,12 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
             },
             edsStoreDeadlineMs));
         EXPECT_EQ(run.upcoming(), (std::vector<std::pair<std::string, Date>>{{"Tea", edsAt(16)}}));
-        const std::string failure = hub.readFailure().value().value_or("");
-        EXPECT_TRUE(failure.starts_with("Folded: ")) << failure;
-        EXPECT_GT(failure.size(), std::string_view("Folded: ").size()) << failure;
-        EXPECT_EQ(failure.find("could not be started"), std::string::npos) << failure;
-        EXPECT_EQ(failure.find("GDBus"), std::string::npos) << failure;
+        EXPECT_EQ(hub.readFailure().value(), "Folded: the calendar store reported an error");
+        const std::vector<testing_support::LogLine> lines = log.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const testing_support::LogLine& line) {
+            return line.message.starts_with("calendar store: calendar " + folded + " failed (") &&
+                   line.message.find("; the store said: ") != std::string::npos;
+        }));
         EXPECT_FALSE(run.showedFewerThan(1));
     }
 
@@ -1189,7 +1191,7 @@ TEST_F(EdsCalendarStoreClientTest, SaysPlainlyThatAKindOfCalendarIsNotSupportedA
 // background. A client opened while another holds the calendar open finds the store's old copy: it reads
 // the day as loading, never as the copy's, until the store has brought the copy up to date (the server holds
 // its answer meanwhile). When the server cannot be reached, the copy is shown, said to be offline; a calendar
-// whose copy never held anything could not be read.
+// whose copy never held anything could not be read, and says so plainly.
 TEST_F(EdsCalendarStoreClientTest, ReadsAWebCalendarOnceItsCopyIsUpToDateAndSaysWhenItIsOffline) {
     testing_support::WebCalendarServer server;
     server.setEvents({vevent("old", "Old", "20300612T090000Z", "20300612T093000Z")});
@@ -1226,13 +1228,22 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAWebCalendarOnceItsCopyIsUpToDateAndSays
     EXPECT_FALSE(run->showedFewerThan(1));
 
     // A calendar on a server never reached holds nothing: it could not be read, never a clear day.
+    testing_support::LogCapture log;
     const std::string unreached = store->addWebCalendar("Unreached", server.url());
     const CalendarHub& offlineHub = run->source->hub();
     EXPECT_TRUE(processEventsUntil(
-        [&] { return offlineHub.readFailure().value().value_or("").starts_with("Unreached: "); }, edsStoreDeadlineMs))
+        [&] { return offlineHub.readFailure().value() == "Unreached: its server could not be reached"; },
+        edsStoreDeadlineMs))
         << offlineHub.readFailure().value().value_or("");
     EXPECT_EQ(offlineHub.sourceState().value(), CalendarHub::SourceState::unreadable);
     EXPECT_EQ(offline->eventsRead({feed, unreached}).offline, std::vector{feed});
+    // The log keeps what the store said.
+    const std::vector<testing_support::LogLine> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const testing_support::LogLine& line) {
+        return line.message.starts_with("calendar store: the copy of calendar " + unreached +
+                                        " could not be brought up to date (its server could not be reached; the "
+                                        "store said: ");
+    }));
     run.reset();
     store->retireCalendar(unreached);
     store->retireCalendar(feed);
