@@ -12,7 +12,7 @@
 
 #include "platform/screens/ScreenSpace.h"
 #include "platform/x11/QtX11Connection.h"
-#include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/LogCapture.h"

@@ -24,7 +24,7 @@
 
 #include "platform/hotkey/X11KeySymbols.h"
 #include "platform/x11/QtX11Connection.h"
-#include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/TestTrayHost.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
