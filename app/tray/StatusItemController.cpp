@@ -90,10 +90,11 @@ void StatusItemController::showItem() {
     trayIcon_->setContextMenu(menu_.get());
     // A left click (the item's activation on X11 trays and StatusNotifierItem hosts alike) does what the
     // menu's first item does, as the hot key does: it opens the closed island and closes the open one.
-    // The right click opens the menu.
+    // Each click does, quick ones too: Qt reports the second click of a double click as that alone. The
+    // right click opens the menu.
     QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated, menu_.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger) {
+                         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
                              showItem_->trigger();
                          }
                      });

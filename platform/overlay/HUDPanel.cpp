@@ -1,6 +1,7 @@
 #include "platform/overlay/HUDPanel.h"
 
 #include <atomic>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -92,7 +93,9 @@ WindowOutline::Backing HUDPanel::backing() const {
 void HUDPanel::followCompositing() {
     const bool shown = isOrderedIn();
     const bool key = shown && isKey();
+    // Hidden, the window loses its grab.
     window_->hide();
+    grabsKeyboard_ = false;
     WindowOutline::setBacking(*window_, backing());
     window_->remakeNativeWindow();
     WindowOutline::apply(*window_, outline_);
@@ -101,7 +104,7 @@ void HUDPanel::followCompositing() {
     x11->makeDockAndAskForNoShadow();
     if (!shown) return;
     orderFront();
-    if (key) x11->focus(x11->window());
+    if (key) takeKeyboard(*x11);
 }
 
 void HUDPanel::setFrame(const Rect& frame) {
@@ -192,19 +195,36 @@ bool HUDPanel::makeKey() {
         window_->activateWindow();
         return true;
     }
-    // Taking the keyboard back from a window of this program (a dialog the island opened) keeps the
-    // window noted when the panel first took it.
-    const X11PanelBackend::WindowID focused = x11->focusedWindow();
-    if (focused != x11->window() && !(returnFocusTo_ && isProgramWindow(focused))) {
+    if (!isKey() || !window_->isActiveWindow()) takeKeyboard(*x11);
+    return true;
+}
+
+void HUDPanel::takeKeyboard(const X11PanelBackend& x11) {
+    // Grabbed anew: a window of this program that took the focus under the grab (a dialog the island
+    // opened) keeps it in Qt's eyes until a grab begins again.
+    if (grabsKeyboard_) x11.ungrabKeyboard();
+    grabsKeyboard_ = x11.grabKeyboard();
+    if (grabsKeyboard_) return;
+    // Another client holds the keyboard: the panel takes the focus instead, which reaches it once that
+    // grab ends. Taking it back from a window of this program (a dialog the island opened), or from no
+    // window, keeps the window noted when the panel first took it.
+    const X11PanelBackend::WindowID focused = x11.focusedWindow();
+    const bool keepsNoted = returnFocusTo_ && (focused <= X11PanelBackend::pointerRoot || isProgramWindow(focused));
+    if (focused != x11.window() && !keepsNoted) {
         returnFocusTo_ = focused;
     }
-    x11->focus(x11->window());
-    return true;
+    x11.focus(x11.window());
 }
 
 void HUDPanel::resignKey() {
     const auto x11 = this->x11();
-    if (!x11 || !returnFocusTo_) {
+    if (!x11) {
+        return;
+    }
+    if (std::exchange(grabsKeyboard_, false)) {
+        x11->ungrabKeyboard();
+    }
+    if (!returnFocusTo_) {
         return;
     }
     const X11PanelBackend::WindowID previous = *returnFocusTo_;
@@ -221,7 +241,7 @@ bool HUDPanel::isKey() const {
     if (!x11) {
         return window_->isActiveWindow();
     }
-    return x11->focusedWindow() == x11->window();
+    return grabsKeyboard_ || x11->focusedWindow() == x11->window();
 }
 
 void HUDPanel::setContentView(std::unique_ptr<QWidget> view) {

@@ -24,8 +24,10 @@ namespace nimbrel {
 // compositing manager runs, with an alpha channel and clear outside the outline while one does, its native
 // window made anew when one starts or ends. What takes the pointer is its input region, changed on the
 // shown window without re-creating it: the outline, cut to the passive input area while passive. Both are
-// in device pixels and follow the window's device pixel ratio. Keyboard focus is set on the window
-// directly and given back to the window that had it. Off X11 (Qt's offscreen platform) the panel is a
+// in device pixels and follow the window's device pixel ratio. The panel takes the keyboard by an active
+// grab, as a popup menu does, so the focus and the window manager's active window stay where they were;
+// only where the server refuses the grab (another client holds one) is the focus set on the window, and
+// given back to the window that had it. Off X11 (Qt's offscreen platform) the panel is a
 // plain translucent top-level widget whose content ignores the pointer while passive.
 class HUDPanel final : public OverlayPanel {
 public:
@@ -67,6 +69,8 @@ private:
     // Makes the native window anew with the backing that the compositing manager's start or end asks for,
     // shown, stacked and holding the keyboard as before.
     void followCompositing();
+    // Grabs the keyboard for the panel; sets the focus on it where the grab is refused.
+    void takeKeyboard(const X11PanelBackend& x11);
 
     // Above every other window, or beneath the active full-screen window when the panel does not show
     // in full screen and one covers it.
@@ -82,7 +86,9 @@ private:
     // The device pixels the window shows, as last cut to the outline.
     QRegion outlinePixels_;
     bool showInFullscreen_ = true;
-    // The window to give the keyboard focus back to while the panel has it.
+    // Whether the panel's native window holds the keyboard grab.
+    bool grabsKeyboard_ = false;
+    // The window to give the keyboard focus back to while the panel has the focus itself.
     std::optional<X11PanelBackend::WindowID> returnFocusTo_;
     // While the panel does not show in full screen: restacks it when the active window changes.
     std::unique_ptr<X11ActiveWindowMonitor> activeWindowMonitor_;

@@ -61,8 +61,8 @@ public:
     virtual void setExcludedFromScreenCapture(bool excluded) = 0;
     virtual bool isExcludedFromScreenCapture() const = 0;
 
-    // Takes keyboard focus, remembering the window that had it. False, and nothing changes, unless the
-    // panel is ordered in and in keyboard mode.
+    // Takes the keyboard, so that keys reach the panel until resignKey, and the window that had it gets it
+    // back then. False, and nothing changes, unless the panel is ordered in and in keyboard mode.
     virtual bool makeKey() = 0;
     // Gives keyboard focus back to the window that had it before makeKey (to the pointer's window when
     // that one has gone). Does nothing when the panel does not have the focus.

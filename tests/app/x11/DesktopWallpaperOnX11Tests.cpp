@@ -12,7 +12,7 @@
 #include "platform/overlay/HUDPanel.h"
 #include "platform/x11/X11DesktopWallpaper.h"
 #include "tests/app/lock/LockWidgetFixture.h"
-#include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
 

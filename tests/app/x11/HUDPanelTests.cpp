@@ -12,7 +12,7 @@
 
 #include "platform/screens/ScreenSpace.h"
 #include "platform/x11/QtX11Connection.h"
-#include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/LogCapture.h"
@@ -26,6 +26,39 @@ using Mode = OverlayPanel::InteractionMode;
 // same rectangle in Qt's (and the X server's) coordinates.
 constexpr Rect panelFrame{760, 880, 400, 200};
 const QRect panelOnScreen(760, 0, 400, 200);
+
+// A keyboard grab of another client (a menu of another program, say), on a connection of its own, held
+// from its making to its end when the server grants it.
+class AnotherClientsKeyboardGrab {
+public:
+    AnotherClientsKeyboardGrab() : connection_(xcb_connect(nullptr, nullptr)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_grab_keyboard_reply_t* const reply = xcb_grab_keyboard_reply(
+            connection_,
+            xcb_grab_keyboard(connection_, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        held_ = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+    }
+    // Ended before it returns, so that the next request of any client finds the keyboard free.
+    ~AnotherClientsKeyboardGrab() {
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        xcb_disconnect(connection_);
+    }
+    AnotherClientsKeyboardGrab(const AnotherClientsKeyboardGrab&) = delete;
+    AnotherClientsKeyboardGrab& operator=(const AnotherClientsKeyboardGrab&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    xcb_connection_t* connection_;
+    bool held_ = false;
+};
+
+bool keyboardIsFree() {
+    return AnotherClientsKeyboardGrab().held();
+}
 
 class HUDPanelTest : public X11Test {
 protected:
@@ -54,6 +87,18 @@ protected:
         EXPECT_TRUE(testing_support::processEventsUntil(
             [&] { return island->mousePresses + below->mousePresses > islandBefore + belowBefore; }));
         return island->mousePresses > islandBefore;
+    }
+
+    // Whether a key typed now reaches the island, in the panel that Qt counts as its active window, and
+    // not the window beneath.
+    bool keyReachesTheIsland() {
+        if (!testing_support::processEventsUntil([&] { return panel->window().isActiveWindow(); })) return false;
+        island->setFocus();
+        const int islandBefore = island->keyPresses;
+        const int belowBefore = below->keyPresses;
+        typeKey();
+        return testing_support::processEventsUntil([&] { return island->keyPresses > islandBefore; }) &&
+               below->keyPresses == belowBefore;
     }
 
     std::unique_ptr<PressCounter> below;
@@ -268,7 +313,10 @@ TEST_F(HUDPanelOutlineTest, IsCutAlongDevicePixelsAtTheScreensRatio) {
         << "the panel takes the pointer on every pixel it shows";
 }
 
-TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {
+// In keyboard mode the panel takes every key by a grab, as a popup menu does: the focus stays with the
+// window that had it (so the window manager's active window stays active), and no grab is left once the
+// panel gives the keyboard back or is ordered out.
+TEST_F(HUDPanelTest, TakesTheKeysOnlyInKeyboardModeAndLeavesTheFocusWhereItWas) {
     for (const Mode mode : {Mode::passive, Mode::pointer}) {
         panel->setInteractionMode(mode);
         EXPECT_FALSE(panel->makeKey());
@@ -279,27 +327,83 @@ TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {
     panel->setInteractionMode(Mode::keyboard);
     ASSERT_TRUE(panel->makeKey());
     EXPECT_TRUE(panel->isKey());
-    EXPECT_EQ(focusedWindow(), window);
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->window().isActiveWindow(); }));
-    island->setFocus();
-    typeKey();
-    EXPECT_TRUE(testing_support::processEventsUntil([&] { return island->keyPresses == 1; }));
-    EXPECT_EQ(below->keyPresses, 0);
+    EXPECT_EQ(focusedWindow(), below->winId()) << "the focus stays where it was";
+    EXPECT_FALSE(keyboardIsFree()) << "the panel holds the keyboard";
+    EXPECT_TRUE(keyReachesTheIsland());
 
     panel->resignKey();
     EXPECT_FALSE(panel->isKey());
-    EXPECT_EQ(focusedWindow(), below->winId()) << "back to the window that had it";
+    EXPECT_EQ(focusedWindow(), below->winId());
+    EXPECT_TRUE(keyboardIsFree()) << "a grab was left after giving the keyboard back";
 
     ASSERT_TRUE(panel->makeKey());
     panel->orderOut();
     EXPECT_FALSE(panel->isOrderedIn());
-    EXPECT_EQ(focusedWindow(), below->winId()) << "ordering out gives the focus back first";
+    EXPECT_TRUE(keyboardIsFree()) << "a grab was left after ordering out";
+    EXPECT_EQ(focusedWindow(), below->winId());
     EXPECT_FALSE(panel->makeKey()) << "a panel that is ordered out";
+}
+
+// While another client holds the keyboard, the panel takes the focus instead, so that the keys reach it
+// once that grab ends, and gives the focus back to the window that had it.
+TEST_F(HUDPanelTest, TakesTheFocusWhileAnotherClientHoldsTheKeyboardAndGivesItBack) {
+    panel->setInteractionMode(Mode::keyboard);
+    {
+        const AnotherClientsKeyboardGrab menu;
+        ASSERT_TRUE(menu.held());
+        ASSERT_TRUE(panel->makeKey());
+        EXPECT_TRUE(panel->isKey());
+        EXPECT_EQ(focusedWindow(), window);
+    }
+    EXPECT_TRUE(keyReachesTheIsland()) << "once the other grab ended";
+
+    panel->resignKey();
+    EXPECT_FALSE(panel->isKey());
+    EXPECT_EQ(focusedWindow(), below->winId()) << "back to the window that had it";
+    EXPECT_TRUE(keyboardIsFree());
+}
+
+// A compositing manager that starts while the panel has the keyboard has the panel's native window made
+// anew; the new window takes the keyboard as the old one held it.
+TEST_F(HUDPanelTest, KeepsTheKeysWhenACompositingManagerStarts) {
+    panel->setInteractionMode(Mode::keyboard);
+    ASSERT_TRUE(panel->makeKey());
+    const CompositingManager compositor(connection);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->window().winId() != window; }, 60000));
+
+    EXPECT_TRUE(panel->isKey());
+    EXPECT_FALSE(keyboardIsFree());
+    EXPECT_EQ(focusedWindow(), below->winId());
+    EXPECT_TRUE(keyReachesTheIsland());
+    panel->resignKey();
+    EXPECT_TRUE(keyboardIsFree());
+}
+
+// The window made anew takes the focus too where another client holds the keyboard, and the focus still
+// goes back to the window that had it before the panel took it.
+TEST_F(HUDPanelTest, GivesTheFocusBackToTheWindowThatHadItAfterACompositingManagerStarted) {
+    panel->setInteractionMode(Mode::keyboard);
+    {
+        const AnotherClientsKeyboardGrab menu;
+        ASSERT_TRUE(menu.held());
+        ASSERT_TRUE(panel->makeKey());
+        const CompositingManager compositor(connection);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->window().winId() != window; }, 60000));
+        EXPECT_EQ(focusedWindow(), panel->window().winId());
+    }
+
+    panel->resignKey();
+
+    EXPECT_EQ(focusedWindow(), below->winId());
 }
 
 TEST_F(HUDPanelTest, GivesFocusToThePointerWhenTheWindowThatHadItIsGone) {
     panel->setInteractionMode(Mode::keyboard);
-    ASSERT_TRUE(panel->makeKey());
+    {
+        const AnotherClientsKeyboardGrab menu;
+        ASSERT_TRUE(menu.held());
+        ASSERT_TRUE(panel->makeKey());
+    }
     below.reset();
 
     panel->resignKey();

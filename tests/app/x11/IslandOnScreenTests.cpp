@@ -24,7 +24,7 @@
 
 #include "platform/hotkey/X11KeySymbols.h"
 #include "platform/x11/QtX11Connection.h"
-#include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/TestTrayHost.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
@@ -516,7 +516,7 @@ TEST_F(IslandOnScreenTest, TheKeyboardComesBackToTheIslandWhenItsAddDialogCloses
     }
     const QRect shelf = *islandIn(shot);
     const QImage before = steadyScreen();
-    const xcb_window_t panel = focusedWindow();
+    const xcb_window_t focusBefore = focusedWindow();
     // The page's dot, then its last control: one that adds files.
     typeKeys({shiftKey, tabKey});
     const std::optional<QRect> dot = waitForRing(before, shelf);
@@ -525,17 +525,48 @@ TEST_F(IslandOnScreenTest, TheKeyboardComesBackToTheIslandWhenItsAddDialogCloses
     ASSERT_TRUE(waitForRing(before, shelf, dot)) << "Shift+Tab drew no ring round the page's last control";
 
     typeKeys({keypadEnterKey});
+    xcb_window_t dialog = XCB_WINDOW_NONE;
     ASSERT_TRUE(processEventsUntil([&] {
-        const xcb_window_t focus = focusedWindow();
-        return focus != panel && focus != root && focus != XCB_WINDOW_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT;
+        dialog = focusedWindow();
+        return dialog != focusBefore && dialog != root && dialog != XCB_WINDOW_NONE &&
+               dialog != XCB_INPUT_FOCUS_POINTER_ROOT;
     })) << "keypad Enter opened no dialog that took the keyboard";
     typeKeys({escapeKey});
-    EXPECT_TRUE(processEventsUntil([&] { return focusedWindow() == panel; }))
-        << "the keyboard did not come back to the island";
+    EXPECT_TRUE(processEventsUntil([&] { return focusedWindow() != dialog; })) << "the dialog kept the keyboard";
     typeKeys({tabKey});
     EXPECT_TRUE(waitForRing(before, shelf)) << "Tab drew no ring after the dialog";
     typeKeys({escapeKey});
     EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island after the dialog";
+}
+
+// Under a window manager the island the hot key opened takes the keys as a popup menu does: the window
+// that was active stays active (a compositing manager may dim every other window), the keys still reach
+// the island, and once Escape closes it the keyboard is that window's again.
+TEST_F(IslandOnScreenTest, TheIslandTakesTheKeysAndLeavesTheActiveWindowActive) {
+    X11TestDesktop desktop;
+    const WindowManager windowManager(connection);
+    const std::uint32_t editor = desktop.createWindow(std::string_view("editor\0Editor\0", 14));
+    xcb_map_window(desktop.connection(), editor);
+    // Asked again now and then until the window manager has taken the window in.
+    int checks = 0;
+    ASSERT_TRUE(processEventsUntil([&] {
+        if (checks++ % 20 == 0) desktop.askToActivate(editor);
+        return activeWindow() == editor && focusedWindow() == editor;
+    })) << "the window manager did not activate the window";
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    const auto open = openWithHotKey();
+    ASSERT_TRUE(open) << "the hot key did not open the island";
+    const QImage before = steadyScreen();
+
+    typeKeys({tabKey});
+    EXPECT_TRUE(waitForRing(before, *open)) << "Tab drew no ring";
+    EXPECT_EQ(activeWindow(), editor);
+    EXPECT_EQ(focusedWindow(), editor);
+    typeKeys({escapeKey});
+    EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island";
+    EXPECT_EQ(activeWindow(), editor);
+    EXPECT_EQ(focusedWindow(), editor);
 }
 
 TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndGoes) {

@@ -4,7 +4,7 @@
 
 #include "platform/overlay/DesktopOverlayPanelClient.h"
 #include "tests/app/lock/LockWidgetFixture.h"
-#include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QDBusConnection>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -51,6 +52,29 @@ TEST(StatusItemOnTray, DocksInATrayThatStartsAfterTheProgram) {
 
     TestTrayHost tray(desktop);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return tray.dockedWindow().has_value(); }, 60000));
+    controller.remove();
+}
+
+// A person clicking the icon quickly, each click well within the double-click interval of the one before,
+// opens, closes and opens the island again: every click does what the menu's first item does.
+TEST(StatusItemOnTray, EachOfQuickClicksOnTheIconDoesWhatTheMenusFirstItemDoes) {
+    X11TestDesktop desktop;
+    TestTrayHost tray(desktop);
+    // Qt has heard the tray announce itself, which would otherwise make the icon anew once it is docked.
+    desktop.waitForQt();
+    StatusItemController controller{WeakReference<AppEnvironment>()};
+    controller.install(DesktopBus::absent());
+    ASSERT_NE(controller.trayIcon(), nullptr);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return tray.dockedWindow().has_value(); }));
+    int picked = 0;
+    QObject::connect(controller.menu()->actions().constFirst(), &QAction::triggered, [&] { ++picked; });
+
+    desktop.movePointer(tray.iconCentre().x(), tray.iconCentre().y());
+    for (int click = 1; click <= 4; ++click) {
+        desktop.click(1);
+        desktop.waitForQt();
+        EXPECT_EQ(picked, click) << "after click " << click;
+    }
     controller.remove();
 }
 

@@ -19,6 +19,7 @@
 #include <xcb/xtest.h>
 
 #include "platform/overlay/X11PanelBackend.h"
+#include "platform/x11/QtX11Connection.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/XvfbServer.h"
 
@@ -148,6 +149,19 @@ protected:
         const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
         std::free(reply);
         return focus;
+    }
+
+    // The active window that the window manager announces on the root; none (0) without one.
+    xcb_window_t activeWindow() const {
+        xcb_get_property_reply_t* const reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, root, internX11Atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0,
+                             1),
+            nullptr);
+        const bool one = reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 4;
+        const xcb_window_t active = one ? *static_cast<const xcb_window_t*>(xcb_get_property_value(reply)) : 0;
+        std::free(reply);
+        return active;
     }
 
     // The root's children from the bottom of the stack to the top.

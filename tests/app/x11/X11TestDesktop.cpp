@@ -68,6 +68,19 @@ std::uint32_t X11TestDesktop::createWindow(std::string_view wmClass) {
     return window;
 }
 
+void X11TestDesktop::askToActivate(std::uint32_t window) {
+    xcb_client_message_event_t activate{};
+    activate.response_type = XCB_CLIENT_MESSAGE;
+    activate.format = 32;
+    activate.window = window;
+    activate.type = atom("_NET_ACTIVE_WINDOW");
+    // A request of a pager or task bar, which window managers honour without a time.
+    activate.data.data32[0] = 2;
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&activate));
+    sync();
+}
+
 void X11TestDesktop::setRootCardinal(std::string_view property, std::uint32_t type, std::uint32_t value) {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom(property), type, 32, 1, &value);
     sync();

@@ -35,6 +35,8 @@ public:
     void pressKeys(std::initializer_list<std::uint8_t> keycodes);
     // A window with the given WM_CLASS value (its bytes as they stand, NULs included).
     std::uint32_t createWindow(std::string_view wmClass);
+    // Asks the window manager to activate `window`, as a task bar asks when the person picks it there.
+    void askToActivate(std::uint32_t window);
     void setRootCardinal(std::string_view property, std::uint32_t type, std::uint32_t value);
     // A pixmap of this connection's, `size` pixels of `depth` (the root's when 0), filled band by band
     // with the colours given, named by the root's `property` as a wallpaper setter names its picture.
