@@ -61,14 +61,20 @@ public:
 
 private:
     // Cuts the window to the outline at its ratio now. What the cut adds is painted again, having been
-    // painted without the backdrop while it lay outside.
+    // painted without the backdrop while it lay outside. A clear window is cleared where the cut takes away,
+    // just before the cut: a compositing manager draws it from an image that the X server keeps of it whole,
+    // which would keep there what the window last showed (the island's previous opening), to show wherever
+    // the outline grows back until the window paints it.
     void cut() {
         ratio_ = window_.devicePixelRatioF();
         const QRegion pixels = devicePixels(outline_, ratio_);
         const QRegion added = pixels - pixels_;
+        const QRegion removed = pixels_ - pixels;
         pixels_ = pixels;
-        if (const auto x11 = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_.winId())))
+        if (const auto x11 = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_.winId()))) {
+            if (!removed.isEmpty() && window_.testAttribute(Qt::WA_TranslucentBackground)) x11->clear(removed);
             x11->setVisibleRegion(pixels_);
+        }
         if (!added.isEmpty()) {
             window_.update(
                 QTransform::fromScale(1 / ratio_, 1 / ratio_).mapRect(QRectF(added.boundingRect())).toAlignedRect());

@@ -30,7 +30,9 @@ enum class Backing {
     opaque,
     // A visual with an alpha channel, clear outside the outline (Qt clears what it repaints of such a
     // window). Compositing managers commonly cast no shadow of it (xcompmgr -c casts none). Within the
-    // outline it is opaque, so it looks the same with a compositing manager as without one. Without one the
+    // outline it is opaque, so it looks the same with a compositing manager as without one, which draws it
+    // from an image the X server keeps of it whole: it is cleared where a cut takes away, just before the
+    // cut, so that what a later cut adds shows nothing the window showed there before. Without one the
     // X server draws such a window from an image of its own, which holds what lay beneath the window when it
     // was mapped wherever the window has not painted: what a change of shape adds shows that until the
     // window paints it, and a screenshot tool that reads each window through its own visual instead of the

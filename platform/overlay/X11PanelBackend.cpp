@@ -80,6 +80,19 @@ bool isFullScreen(xcb_connection_t* connection, xcb_window_t window) {
     return false;
 }
 
+// The rectangles of `region` in the order it keeps them: in bands from top to bottom, each band's from left
+// to right.
+std::vector<xcb_rectangle_t> rectanglesOf(const QRegion& region) {
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(static_cast<std::size_t>(region.rectCount()));
+    for (const QRect& rectangle : region) {
+        rectangles.push_back({static_cast<std::int16_t>(rectangle.x()), static_cast<std::int16_t>(rectangle.y()),
+                              static_cast<std::uint16_t>(rectangle.width()),
+                              static_cast<std::uint16_t>(rectangle.height())});
+    }
+    return rectangles;
+}
+
 }  // namespace
 
 xcb_connection_t* X11PanelBackend::connection() {
@@ -114,14 +127,18 @@ void X11PanelBackend::setVisibleRegion(const QRegion& region) const {
     }
 }
 
+void X11PanelBackend::clear(const QRegion& region) const {
+    const std::vector<xcb_rectangle_t> rectangles = rectanglesOf(region);
+    const xcb_gcontext_t context = xcb_generate_id(connection_);
+    const std::uint32_t clear = 0;
+    xcb_create_gc(connection_, context, window_, XCB_GC_FOREGROUND, &clear);
+    xcb_poly_fill_rectangle(connection_, window_, context, static_cast<std::uint32_t>(rectangles.size()),
+                            rectangles.data());
+    xcb_free_gc(connection_, context);
+}
+
 void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
-    std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(static_cast<std::size_t>(region.rectCount()));
-    for (const QRect& rectangle : region) {
-        rectangles.push_back({static_cast<std::int16_t>(rectangle.x()), static_cast<std::int16_t>(rectangle.y()),
-                              static_cast<std::uint16_t>(rectangle.width()),
-                              static_cast<std::uint16_t>(rectangle.height())});
-    }
+    const std::vector<xcb_rectangle_t> rectangles = rectanglesOf(region);
     // A region's rectangles come in bands from top to bottom, each band's from left to right, so the
     // server need not sort them. Nothing waits for the server: an error (a window that has gone) reaches
     // Qt's event queue as any other, instead of costing a round trip at every frame of an animation. Qt

@@ -33,6 +33,9 @@ public:
     // shadow of it: their configurations commonly leave docks without one. Also sets `_COMPTON_SHADOW` to
     // 0, which compositing managers of that family honour whatever their configuration says.
     void makeDockAndAskForNoShadow() const;
+    // Fills `region` of the window, in its own device pixels, with pixel 0: clear in a window with an alpha
+    // channel. Nothing waits for the server, as for the shapes.
+    void clear(const QRegion& region) const;
     // Gives the window its screen's default colormap when it has the screen's own visual. Qt makes a
     // colormap for each window it creates, and with a colormap of its own a window covers its whole
     // rectangle on screen (black where it draws nothing), whatever its visible region says.

@@ -250,6 +250,35 @@ TEST_F(HUDPanelTest, AnAreaThatShowsAgainShowsTheBackdropBeneathWhatIsDrawnNow) 
     EXPECT_TRUE(shows(QPoint(960, 100), Qt::black));
 }
 
+// Under a compositing manager, which draws the panel from the image the X server keeps of its window, what a
+// change of the outline adds holds nothing of what the panel showed there while it last showed (the island's
+// previous opening) before the panel paints it: the window's image read right after the outline grows back.
+TEST_F(HUDPanelTest, UnderACompositingManagerWhatTheOutlineAddsHoldsNothingOfWhatItLastShowed) {
+    const CompositingManager compositor(connection);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        return panel->window().testAttribute(Qt::WA_TranslucentBackground);
+    })) << "the panel took its window with an alpha channel";
+    auto content = std::make_unique<ColourView>();
+    ColourView* const view = content.get();
+    const QColor shown(40, 160, 90);
+    view->colour = shown;
+    panel->setContentView(std::move(content));
+    // (200, 100) of the panel lies only within the whole outline, (200, 25) within the small one too.
+    const auto holds = [&](QPoint point) {
+        const QImage image = imageOf(static_cast<xcb_window_t>(panel->window().winId()), QRect(point, QSize(1, 1)));
+        return image.isNull() ? QColor() : QColor(image.pixel(0, 0));
+    };
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 100)) == shown; }));
+
+    panel->setOutline(outlineOf(QRect(100, 0, 200, 50)));
+    view->colour.reset();
+    view->update();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 25)) == QColor(Qt::black); }));
+
+    panel->setOutline(outlineOf(QRect(0, 0, panelOnScreen.width(), panelOnScreen.height())));
+    EXPECT_NE(holds(QPoint(200, 100)).name(), shown.name()) << "before the panel paints what the outline added";
+}
+
 // The outline is cut along the screen's device pixels at any device pixel ratio: a round outline follows
 // its circle row by device row, in as many steps as the circle has at those pixels (cut along points at a
 // ratio of 2, its rows would go in pairs, in half as many steps). CTest runs this test a second time at

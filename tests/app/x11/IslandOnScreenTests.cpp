@@ -718,10 +718,7 @@ protected:
     int cloudedScreensThroughAnOpeningAndClosing(const QRect& panel, const QColor& beneath) {
         int cloudedScreens = 0;
         const auto countClouded = [&] {
-            if (cloudedPointsBeyondTheIsland(shot, panel, beneath) > 0) {
-                shot.save(QStringLiteral("/tmp/panelx/clouded-%1.png").arg(cloudedScreens));
-                ++cloudedScreens;
-            }
+            if (cloudedPointsBeyondTheIsland(shot, panel, beneath) > 0) ++cloudedScreens;
         };
         moveTo(960, 12);
         QThread::msleep(300);

@@ -130,10 +130,14 @@ protected:
     }
 
     // What the screen shows in `area` (root coordinates), as the server holds it.
-    QImage screenImage(const QRect& area) const {
+    QImage screenImage(const QRect& area) const { return imageOf(root, area); }
+
+    // What the X server holds of `window` (its own image, under a compositing manager) in `area` of the
+    // window, as opaque colours.
+    QImage imageOf(xcb_window_t window, const QRect& area) const {
         xcb_get_image_reply_t* const reply = xcb_get_image_reply(
             connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(area.x()),
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(area.x()),
                           static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
                           static_cast<std::uint16_t>(area.height()), ~0U),
             nullptr);
