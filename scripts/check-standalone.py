@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""Compiles .cpp files of the unity batches alone (-fsyntax-only), each with its batch's own command.
+"""Compiles files of the unity batches alone (-fsyntax-only), each with its batch's own command.
 
 A file of a unity batch also sees what the files before it included and declared, so a file that
 leaves out an include it needs still builds there. This check shows it: each file is compiled alone,
-with the flags of its batch, and every file that fails is printed with the compiler's first lines.
+with the flags of its batch (a header with those of a batch's .cpp beside it), and every file that
+fails is printed with the compiler's first lines.
 
 Usage: check-standalone.py <build folder> [--all] [--window HOURS] [--jobs N]
 
-Compiling every file alone costs about as much CPU as the whole unity build, so by default only the files
-that recent work can have touched are compiled: every .cpp that changed, or that includes (through the
-project's own headers, read as text) a header that changed, between the working tree and the newest
-commit on the first-parent line that is at least --window hours (default 6) older than HEAD. Older work
-has passed this check before it landed. --all compiles every file.
+Compiling every .cpp alone costs more CPU than the whole unity build, so by default only what recent
+work can have broken is compiled: every .cpp and header that changed, and every .cpp that includes
+(through the project's own headers, read as text) a header that lost an include line, between the
+working tree and the newest commit on the first-parent line that is at least --window hours (default
+6) older than HEAD. Older work passed this check before it landed. --all compiles every .cpp.
 """
 import argparse
 import concurrent.futures
@@ -24,6 +25,7 @@ import sys
 
 ERROR_LINES = 40
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+REMOVED_INCLUDE = re.compile(r'^-\s*#\s*include\b')
 UNITY_SOURCE = re.compile(r'^#include "([^"]+\.cpp)"', re.M)
 
 
@@ -37,11 +39,12 @@ def read_text(path):
         return file.read()
 
 
-def standalone_commands(build):
-    """(source, command, folder) for each .cpp of each unity batch in the build."""
+def batch_commands(build):
+    """{absolute .cpp path: (command without its input and output, folder)} for each file of each unity
+    batch in the build, the command being its batch's."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as file:
         entries = json.load(file)
-    commands = []
+    commands = {}
     for entry in entries:
         if "/Unity/unity_" not in entry["file"]:
             continue
@@ -50,8 +53,32 @@ def standalone_commands(build):
             at = words.index(flag)
             del words[at:at + 2]
         for source in UNITY_SOURCE.findall(read_text(entry["file"])):
-            commands.append((source, words + ["-fsyntax-only", source], entry["directory"]))
+            commands[os.path.realpath(source)] = (words + ["-fsyntax-only"], entry["directory"])
     return commands
+
+
+def standalone_jobs(root, commands, names):
+    """(name, command, folder, input) for each .cpp of a batch and each header among <names>, a header
+    with the command of a batch's .cpp that includes it (else of one beside it: the flags its users
+    give it), included by a file of one line on standard input."""
+    headers = {name for name in names if name.endswith(".h")}
+    command_for = {}
+    for path, command in sorted(commands.items()):
+        command_for.setdefault(os.path.dirname(path), command)
+        for header in set(INCLUDE.findall(read_text(path))) & headers:
+            command_for.setdefault(header, command)
+    jobs = []
+    for name in sorted(names):
+        path = os.path.join(root, name)
+        if name.endswith(".cpp") and path in commands:
+            words, folder = commands[path]
+            jobs.append((name, words + [path], folder, None))
+        elif name in headers:
+            command = command_for.get(name) or command_for.get(os.path.dirname(path))
+            if command:
+                words, folder = command
+                jobs.append((name, words + ["-x", "c++", "-"], folder, f'#include "{name}"\n'))
+    return jobs
 
 
 def window_base(root, hours):
@@ -77,8 +104,25 @@ def project_includes(root, files):
     return includes
 
 
-def touched_sources(root, base):
-    """The absolute paths of the .cpp files that changed since <base> or include a file that did."""
+def headers_losing_includes(root, base):
+    """The headers whose difference from <base> removes an include line."""
+    losing = set()
+    header = None
+    for line in git(root, "diff", "-U0", base, "--", "*.h").splitlines():
+        if line.startswith("--- "):
+            header = line[len("--- a/"):] if line.startswith("--- a/") else None
+        elif header and line.startswith("-") and REMOVED_INCLUDE.match(line):
+            losing.add(header)
+    return losing
+
+
+def touched_files(root, base):
+    """The .cpp files and headers (relative names) to compile alone for the work since <base>.
+
+    A header that changed is compiled alone. A .cpp is compiled alone when it changed, or when it
+    includes (through the project's headers) a header that lost an include line since <base>: what it
+    relied on may have come through that include. A header that only changed otherwise and compiles
+    alone cannot take from its includers anything they saw before."""
     listed = git(root, "ls-files", "--cached", "--others", "--exclude-standard", "*.cpp", "*.h")
     files = {name for name in listed.split() if os.path.isfile(os.path.join(root, name))}
     changed = set(git(root, "diff", "--name-only", base).split()) | set(
@@ -87,20 +131,20 @@ def touched_sources(root, base):
     for name, headers in project_includes(root, files).items():
         for header in headers:
             includers.setdefault(header, set()).add(name)
-    touched = changed & files
-    waiting = list(touched)
+    reached = headers_losing_includes(root, base) & files
+    waiting = list(reached)
     while waiting:
         for includer in includers.get(waiting.pop(), ()):
-            if includer not in touched:
-                touched.add(includer)
+            if includer not in reached:
+                reached.add(includer)
                 waiting.append(includer)
-    return {os.path.join(root, name) for name in touched if name.endswith(".cpp")}
+    return (changed & files) | {name for name in reached if name.endswith(".cpp")}
 
 
 def compile_alone(job):
-    source, command, folder = job
-    result = subprocess.run(command, cwd=folder, capture_output=True, text=True)
-    return source, result.returncode, result.stderr
+    name, command, folder, text = job
+    result = subprocess.run(command, cwd=folder, input=text, capture_output=True, text=True)
+    return name, result.returncode, result.stderr
 
 
 def main():
@@ -111,20 +155,21 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     options = parser.parse_args()
     root = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
-    jobs = standalone_commands(options.build)
-    scope = "every file of the unity batches"
-    if not options.all:
-        base = window_base(root, options.window)
-        if base:
-            touched = touched_sources(root, base)
-            jobs = [job for job in jobs if os.path.realpath(job[0]) in touched]
-            scope = f"the files touched since {base[:12]}"
+    commands = batch_commands(options.build)
+    base = None if options.all else window_base(root, options.window)
+    if base:
+        names = touched_files(root, base)
+        scope = f"touched since {base[:12]}"
+    else:
+        names = {os.path.relpath(path, root) for path in commands}
+        scope = "every file of the unity batches"
+    jobs = standalone_jobs(root, commands, names)
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max(1, options.jobs)) as pool:
-        for source, status, errors in pool.map(compile_alone, jobs):
+        for name, status, errors in pool.map(compile_alone, jobs):
             if status != 0:
                 failed += 1
-                print(f"== {os.path.relpath(source, root)} does not compile alone:")
+                print(f"== {name} does not compile alone:")
                 print("\n".join(errors.splitlines()[:ERROR_LINES]))
     print(f"check-standalone: compiled {len(jobs)} files alone ({scope}), {failed} failed")
     return 1 if failed else 0
