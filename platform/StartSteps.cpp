@@ -12,9 +12,12 @@ namespace nimbrel::StartSteps {
 
 namespace {
 
-// Marks the first paint the application delivers, then leaves.
+// Marks the first paint the application delivers, then leaves; a run that ends before it paints
+// deletes it with the application.
 class FirstPaintMark final : public QObject {
 public:
+    using QObject::QObject;
+
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             mark("first paint");
@@ -50,7 +53,7 @@ void markFirstPaint() {
     if (!enabled() || QCoreApplication::instance() == nullptr) {
         return;
     }
-    QCoreApplication::instance()->installEventFilter(new FirstPaintMark);
+    QCoreApplication::instance()->installEventFilter(new FirstPaintMark(QCoreApplication::instance()));
 }
 
 }  // namespace nimbrel::StartSteps
