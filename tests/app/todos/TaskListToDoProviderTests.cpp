@@ -149,6 +149,22 @@ TEST_F(TaskListToDoProviderTest, AFetchCancelledWhileTheStoreReadsJudgesNothing)
     EXPECT_EQ(calendarReads, 0);
 }
 
+// Whoever asked went while the store read, and the store never answers (it keeps restarting, or ends with
+// the program): the fetch ends all the same and lets go of the store.
+TEST_F(TaskListToDoProviderTest, AFetchCancelledWhileTheStoreNeverAnswersEnds) {
+    store->holdsAnswers = true;
+    const long idle = store.use_count();
+    std::optional<ToDoFetchResult> result;
+    TaskHandle fetch = spawn(testing_support::fetchInto(provider, &result));
+    main.runUntilIdle();
+    ASSERT_TRUE(store->heldAnswer);
+    ASSERT_GT(store.use_count(), idle) << "the fetch holds the store while it reads";
+    fetch = TaskHandle();
+    main.runUntilIdle();
+    EXPECT_EQ(store.use_count(), idle);
+    EXPECT_EQ(result, std::nullopt);
+}
+
 TEST_F(TaskListToDoProviderTest, CompletesInTheStoreAndOpensTheDesktopsTaskApplication) {
     EXPECT_EQ(tick("t-1"), true);
     store->takesCompletions = false;
