@@ -152,8 +152,10 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--all", action="store_true")
     parser.add_argument("--window", type=float, default=6)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     options = parser.parse_args()
+    # The compilers take what CPU the tests beside them leave, so that tests waiting on deadlines keep pace.
+    os.nice(10)
     root = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
     commands = batch_commands(options.build)
     base = None if options.all else window_base(root, options.window)
