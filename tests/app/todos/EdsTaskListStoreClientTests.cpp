@@ -142,7 +142,12 @@ public:
           changes(store->observeChanges([this] { source->noteStoreChanged(); })) {
         source->start();
     }
-    ~StoreToDoRun() { source->stop(); }
+    // The stop answers every read under way at once; the tasks that asked end in the turns that follow, run
+    // here as the program runs its last ones, so that none is left parked on an executor that goes.
+    ~StoreToDoRun() {
+        source->stop();
+        QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(storeDeadlineMs));
+    }
 
     std::optional<TaskItem> listed(const std::string& id) const {
         for (const TaskItem& task : source->hub().tasks().value()) {
@@ -215,6 +220,8 @@ TEST_F(EdsTaskListStoreClientTest, KeepsTheListWhileTheCalendarFactoryRestarts) 
     store->addTask(vtodo("later-8", "Call back", "DUE:20200106T090000Z\r\n"));
     ASSERT_TRUE(run.waitFor([&] { return run.lists("later-8"); }, std::chrono::milliseconds(100)));
     EXPECT_FALSE(rowsLost);
+    // The run ends with a read under way.
+    run.source->refresh(false);
 }
 
 // `TZ` names a zone a day ahead of the machine's own (UTC here), in a process whose environment names it from
