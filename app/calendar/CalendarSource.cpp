@@ -237,7 +237,6 @@ void CalendarSource::requestAccess(std::function<void(bool)> answer) {
     if (enabled_ && hub_->sourceState().value() != CalendarHub::SourceState::loading) {
         hub_->setSourceState(CalendarHub::SourceState::loading);
     }
-    accessRequested_ = true;
     clients_.store->requestAccess([source = lifetime_.weak(), answer = std::move(answer)](bool granted) {
         if (CalendarSource* alive = source.get()) {
             if (alive->enabled_) {

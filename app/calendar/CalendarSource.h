@@ -165,7 +165,6 @@ private:
     // The last whole read of each calendar, which stands for it while the store reads it again.
     CalendarReadLedger ledger_;
     bool enabled_ = false;
-    bool accessRequested_ = false;
     double lookaheadHours_ = 8.0;
     int leadMinutes_ = 5;
     std::set<std::string> excludedCalendarIDs_;

@@ -9,17 +9,29 @@
 namespace nimbrel {
 
 EdsCalendarStoreClient::EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection)
-    : connection_(std::move(connection)), registryAnswer_(connection_->observeCalendars([this] {
-          if (!held().availability.answered) return;
-          for (auto& answer : std::exchange(accessAnswers_, {})) {
-              answer(!held().availability.unavailableDetail);
-          }
-      })) {}
+    : connection_(std::move(connection)),
+      registryAnswer_(connection_->observeCalendars([this] { answerAccessRequests(); })),
+      offerAnswer_(connection_->observeOffer([this] { answerAccessRequests(); })) {}
 
-// The store asks no permission: an opened store is starting until it answers, then readable while it runs.
+// The store asks no permission: an opened store is starting until it answers, then readable while it runs;
+// one not opened yet is readable, once asked for, while the bus offers it.
 CalendarStoreClient::Access EdsCalendarStoreClient::access() const {
-    if (!held().availability.answered) return connection_->isOpen() ? Access::starting : Access::notDetermined;
-    return held().availability.unavailableDetail ? Access::denied : Access::authorized;
+    if (held().availability.answered) {
+        return held().availability.unavailableDetail ? Access::denied : Access::authorized;
+    }
+    if (connection_->isOpen()) return Access::starting;
+    return accessAsked_ && connection_->isOffered() == true ? Access::authorized : Access::notDetermined;
+}
+
+bool EdsCalendarStoreClient::accessSettled() const {
+    return held().availability.answered || (!connection_->isOpen() && connection_->isOffered().has_value());
+}
+
+void EdsCalendarStoreClient::answerAccessRequests() {
+    if (!accessSettled()) return;
+    for (auto& answer : std::exchange(accessAnswers_, {})) {
+        answer(access() == Access::authorized);
+    }
 }
 
 std::optional<std::string> EdsCalendarStoreClient::unavailableDetail() const {
@@ -30,10 +42,10 @@ void EdsCalendarStoreClient::open() {
     connection_->open();
 }
 
-// A request is a person's wish to read the store: it opens the connection.
+// A request starts nothing of the store: a source that reads it opens the connection.
 void EdsCalendarStoreClient::requestAccess(std::function<void(bool granted)> answer) {
-    connection_->open();
-    if (!held().availability.answered) {
+    accessAsked_ = true;
+    if (!accessSettled()) {
         accessAnswers_.push_back(std::move(answer));
         return;
     }

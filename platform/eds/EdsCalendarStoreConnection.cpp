@@ -120,6 +120,15 @@ bool EdsCalendarStoreConnection::invoke(std::function<void(EdsCalendarSession&)>
     return true;
 }
 
+std::optional<bool> EdsCalendarStoreConnection::isOffered() const {
+    if (!registry_->hasAnswered()) return std::nullopt;
+    return registry_->isPresent();
+}
+
+Subscription EdsCalendarStoreConnection::observeOffer(std::function<void()> observer) {
+    return registry_->addPresenceObserver(std::move(observer));
+}
+
 Subscription EdsCalendarStoreConnection::observeCalendars(std::function<void()> observer) {
     return calendars_.observers.add(std::move(observer));
 }

@@ -48,6 +48,12 @@ public:
     void open();
     // Whether `open` was called.
     bool isOpen() const { return needed_; }
+    // Whether the store is offered on the session bus (its registry's name has an owner, or the bus can start
+    // it); none until the bus has answered. Asking starts nothing.
+    std::optional<bool> isOffered() const;
+    // Called on the main thread after each change of what `isOffered` answers, once the snapshots tell it,
+    // while the subscription lives.
+    [[nodiscard]] Subscription observeOffer(std::function<void()> observer);
     // Runs `work` with the session on its thread; false, with nothing run, while the session has not started
     // (its libraries are still being opened on its thread, or could not be).
     bool invoke(std::function<void(EdsCalendarSession&)> work);

@@ -1,7 +1,8 @@
 // The calendar store's clients on a desktop run, over a real store on the test's private session bus: never
 // the simulated store. Without a store on the bus the calendar source and the to-dos read unavailable and
 // follow the bus until it can start the store, then read it without a restart; nothing of the store is
-// started before a source opens it; without the store's libraries they read unavailable, with a line of
+// started before a source opens it, not even by asking for access, which is granted while the bus offers
+// the store; without the store's libraries they read unavailable, with a line of
 // the log saying why, and start nothing. The installed libraries open with every function the store's
 // code calls.
 #include <gtest/gtest.h>
@@ -129,6 +130,44 @@ TEST_F(CalendarStoreOnDesktopTest, StartsNothingOfTheStoreUntilASourceOpensIt) {
     calendars->open();
     ASSERT_TRUE(processEventsUntil([&] { return calendars->access() == CalendarStoreClient::Access::authorized; },
                                    edsStoreDeadlineMs));
+    EXPECT_TRUE(store->isRunning(EdsTestStore::registryName));
+}
+
+TEST_F(CalendarStoreOnDesktopTest, GrantsAccessWhileTheBusOffersTheStoreAndStartsNothingOfIt) {
+    store->offerServices();
+    store->stopServices({""});
+    const std::shared_ptr<CalendarStoreClient> calendars = clients.obtain<CalendarStoreClient>();
+    std::vector<bool> granted;
+    const auto ask = [&] {
+        const std::size_t before = granted.size();
+        calendars->requestAccess([&](bool answer) { granted.push_back(answer); });
+        return processEventsUntil([&] { return granted.size() == before + 1; }, edsStoreDeadlineMs);
+    };
+
+    // Asked for before and after the bus has said whether it offers the store.
+    ASSERT_TRUE(ask());
+    ASSERT_TRUE(ask());
+    EXPECT_EQ(granted, (std::vector<bool>{true, true}));
+    EXPECT_EQ(calendars->access(), CalendarStoreClient::Access::authorized);
+    for (const char* service : {EdsTestStore::registryName, EdsTestStore::factoryName, EdsTestStore::addressBookName}) {
+        EXPECT_FALSE(store->isRunning(service)) << service;
+    }
+
+    store->withdrawServices();
+    ASSERT_TRUE(processEventsUntil([&] { return calendars->access() == CalendarStoreClient::Access::denied; },
+                                   edsStoreDeadlineMs));
+    ASSERT_TRUE(ask());
+    EXPECT_FALSE(granted.back());
+
+    // Opened by a source, the store is started, and access is granted once it answers.
+    store->offerServices();
+    ASSERT_TRUE(processEventsUntil([&] { return calendars->access() == CalendarStoreClient::Access::authorized; },
+                                   edsStoreDeadlineMs));
+    EXPECT_FALSE(store->isRunning(EdsTestStore::registryName));
+    calendars->open();
+    ASSERT_TRUE(ask());
+    EXPECT_TRUE(granted.back());
+    EXPECT_EQ(calendars->access(), CalendarStoreClient::Access::authorized);
     EXPECT_TRUE(store->isRunning(EdsTestStore::registryName));
 }
 

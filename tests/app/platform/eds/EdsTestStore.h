@@ -30,9 +30,10 @@ class EdsTestStore {
 public:
     // The store's own read-only calendar (birthdays from the address book).
     static constexpr const char* readOnlyCalendarID = "birthdays";
-    // The bus names of the store's source registry and calendar factory.
+    // The bus names of the store's source registry, calendar factory and address book factory.
     static constexpr const char* registryName = "org.gnome.evolution.dataserver.Sources5";
     static constexpr const char* factoryName = "org.gnome.evolution.dataserver.Calendar8";
+    static constexpr const char* addressBookName = "org.gnome.evolution.dataserver.AddressBook10";
     // The store's own task list ("Personal").
     static constexpr const char* taskListID = "system-task-list";
 
