@@ -69,6 +69,15 @@ protected:
         return answered;
     }
 
+    // The bus offers the store, and nothing of it runs or is still to be started by an earlier test's
+    // connections: those fail while the store is withdrawn, and what they started before ends.
+    static void offerTheStoreAtRest() {
+        store->withdrawServices();
+        store->awaitConnectionsAskedBefore();
+        store->stopServices({""});
+        store->offerServices();
+    }
+
     static inline EdsTestStore* store = nullptr;
     SimulatedSystem system;
     ClientSet clients{{.system = system,
@@ -113,8 +122,7 @@ TEST_F(CalendarStoreOnDesktopTest, ReadsUnavailableWithoutAStoreAndReadsTheStore
 }
 
 TEST_F(CalendarStoreOnDesktopTest, StartsNothingOfTheStoreUntilASourceOpensIt) {
-    store->offerServices();
-    store->stopServices({""});
+    offerTheStoreAtRest();
     const std::shared_ptr<CalendarStoreClient> calendars = clients.obtain<CalendarStoreClient>();
     const std::shared_ptr<TaskListStoreClient> tasks = clients.obtain<TaskListStoreClient>();
     // A watch made after the clients' hears its answers after theirs.
@@ -134,8 +142,7 @@ TEST_F(CalendarStoreOnDesktopTest, StartsNothingOfTheStoreUntilASourceOpensIt) {
 }
 
 TEST_F(CalendarStoreOnDesktopTest, GrantsAccessWhileTheBusOffersTheStoreAndStartsNothingOfIt) {
-    store->offerServices();
-    store->stopServices({""});
+    offerTheStoreAtRest();
     const std::shared_ptr<CalendarStoreClient> calendars = clients.obtain<CalendarStoreClient>();
     std::vector<bool> granted;
     const auto ask = [&] {
@@ -183,8 +190,7 @@ struct UnopenedCase {
 class UnopenedLibrariesTest : public CalendarStoreOnDesktopTest, public testing::WithParamInterface<UnopenedCase> {};
 
 TEST_P(UnopenedLibrariesTest, TheStoreReadsUnavailableAndNothingStartsIt) {
-    store->offerServices();
-    store->stopServices({""});
+    offerTheStoreAtRest();
     std::optional<GioLibraries> gio;
     if (GetParam().gioSoname) gio.emplace(std::initializer_list<const char*>{GetParam().gioSoname});
     const EdsLibraries libraries({GetParam().soname}, gio ? *gio : GioLibraries::installed());

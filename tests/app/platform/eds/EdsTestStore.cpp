@@ -448,9 +448,13 @@ std::vector<pid_t> EdsTestStore::busStartedProcesses(const std::vector<std::stri
     return processes;
 }
 
+// A service the bus has started but that has not taken its name yet ends with those that have.
 void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
     clients_.clear();
-    for (const pid_t process : serviceProcesses(nameParts)) {
+    std::vector<pid_t> processes = serviceProcesses(nameParts);
+    const std::vector<pid_t> started = busStartedProcesses(nameParts);
+    processes.insert(processes.end(), started.begin(), started.end());
+    for (const pid_t process : processes) {
         kill(process, SIGKILL);
     }
     GError* error = nullptr;
@@ -458,6 +462,37 @@ void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
     edsTestCheck(error, "the session bus");
     if (!edsTestWait([&] { return edsTestServiceNames(bus.get(), nameParts).empty(); }))
         throw std::runtime_error("the store's services stay");
+}
+
+// The client library connects each calendar on a thread of its own, one connection after another, and
+// one whose asker has gone meanwhile still asks the bus to start the factory. A connection asked now is
+// made after those.
+void EdsTestStore::awaitConnectionsAskedBefore() {
+    GError* error = nullptr;
+    const GObjectPointer<ESource> scratch{e_source_new(nullptr, nullptr, &error)};
+    edsTestCheck(error, "a scratch source");
+    // Its answer comes in a context of its own, iterated here.
+    GMainContext* const context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    const auto answered = std::make_shared<bool>(false);
+    e_cal_client_connect(
+        scratch.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS, noConnectedWait, nullptr,
+        [](GObject*, GAsyncResult* result, gpointer data) {
+            GError* failure = nullptr;
+            const GObjectPointer<EClient> client{e_cal_client_connect_finish(result, &failure)};
+            g_clear_error(&failure);
+            const std::unique_ptr<std::shared_ptr<bool>> flag{static_cast<std::shared_ptr<bool>*>(data)};
+            **flag = true;
+        },
+        new std::shared_ptr<bool>(answered));
+    const bool done = edsTestWait([&] {
+        while (g_main_context_iteration(context, FALSE)) {
+        }
+        return *answered;
+    });
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    if (!done) throw std::runtime_error("the client library's connections do not end");
 }
 
 // The library's own calls give up after 25 s, which a cold start on a loaded machine may take: the bus is

@@ -80,8 +80,9 @@ public:
     bool isTaskCompleted(const std::string& taskID);
 
     // Ends together the store's services whose bus names contain one of `nameParts` ("" for all of them:
-    // the registry, the factories and their backends) as a crash would, and waits until their names have
-    // left the bus. The writer's own calendars' connections go with them; its registry stays.
+    // the registry, the factories and their backends) as a crash would, those the bus has started and that
+    // have not taken their names yet included, and waits until their names have left the bus. The writer's own
+    // calendars' connections go with them; its registry stays.
     void stopServices(const std::vector<std::string>& nameParts);
     // Takes the files of the store's services whose names contain one of `nameParts` ("" for all) from
     // where the bus reads them, waits until the bus has read its folder anew, then ends those services:
@@ -90,6 +91,10 @@ public:
     // Puts the store's service files back, where they were withdrawn, and waits until the bus has read
     // them.
     void offerServices();
+    // Waits until the client library has made every connection to a calendar asked for before, those of
+    // clients gone included, each of which may have the bus start the factory; it asks for a connection of
+    // its own, which the bus is asked to start the factory for too, unless it runs.
+    void awaitConnectionsAskedBefore();
     // The processes that own the store's bus names that contain one of `nameParts`.
     std::vector<pid_t> serviceProcesses(const std::vector<std::string>& nameParts);
     // The processes the store's bus started of the programs of its services whose names contain one of
