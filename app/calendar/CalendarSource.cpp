@@ -137,8 +137,18 @@ struct CalendarSource::Reading {
     std::optional<std::string> offline;
     std::unique_ptr<icu::Calendar> calendar;
     CalendarDayReading day;
+    // The store went away while it was read: it is published as the day read last, under the denied
+    // state, with nothing said of its calendars' reading and no plans made from it.
+    bool storeAway = false;
     // Once published: the schedule items of the occurrences it plans from.
     std::vector<CalendarScheduleItem> items{};
+
+    void storeWentAway() {
+        storeAway = true;
+        loading.reset();
+        failure.reset();
+        offline.reset();
+    }
 };
 
 // --- The source contract --------------------------------------------------------------------------------
@@ -281,8 +291,8 @@ void CalendarSource::clearReadingState(bool clearCalendarDescriptors) {
 void CalendarSource::reload() {
     affinity_.check();
     if (!enabled_) return;
-    // Its projections serve the reading begun now.
-    const std::unique_ptr<Reading> overtaken = std::move(reading_);
+    // Its projections serve the reading begun now (or, with the store away, it goes on).
+    std::unique_ptr<Reading> overtaken = std::move(reading_);
     CalendarStoreClient& store = *clients_.store;
     switch (store.access()) {
     case CalendarStoreClient::Access::authorized:
@@ -298,12 +308,17 @@ void CalendarSource::reload() {
         return;
     case CalendarStoreClient::Access::denied:
         hub_->setSourceState(CalendarHub::SourceState::denied);
-        // A store that went away (it says why) leaves the day it read on show, which stands in for its
-        // calendars once it is back, as through a restart of its backends; a refusal takes it away.
-        if (store.unavailableDetail()) {
-            clearReadingState(true);
-        } else {
+        // A store that went away (it says why) leaves the day it read last on show, which stands in for its
+        // calendars once it is back, as through a restart of its backends: a reading under way goes on and
+        // is published so. A refusal takes the day away.
+        if (!store.unavailableDetail()) {
             clearProjections(true);
+            return;
+        }
+        clearReadingState(true);
+        if (overtaken) {
+            overtaken->storeWentAway();
+            reading_ = std::move(overtaken);
         }
         return;
     }
@@ -364,7 +379,8 @@ void CalendarSource::publishReading() {
     std::unique_ptr<Reading> reading = std::move(reading_);
     const CalendarDayReading& day = reading->day;
     using State = CalendarHub::SourceState;
-    const State state = reading->failure       ? State::unreadable
+    const State state = reading->storeAway     ? State::denied
+                        : reading->failure     ? State::unreadable
                         : !day.shown().empty() ? State::active
                         : reading->loading     ? State::loading
                                                : State::empty;
@@ -396,6 +412,7 @@ void CalendarSource::publishReading() {
                       : std::nullopt);
     // A peek due at once announces, and reads the day again, within this call: the reading is published first.
     const Reading& published = *(published_ = std::move(reading));
+    if (published.storeAway) return;
     scheduleMaintenance(published.items, published.now, lookaheadSeconds, published.calendar.get());
     scheduleNextPeek(published, lookaheadSeconds);
 }

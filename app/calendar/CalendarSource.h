@@ -45,9 +45,9 @@ namespace nimbrel {
 // again, and names those still loading, those that could not be read, and those shown from the store's last
 // copy of their server's calendar (offline), so that a day not read never reads as a clear one and an old
 // copy never passes for an up-to-date one. While the store is away (it says why it is unavailable) the day
-// it read last stays on show, and the hub says the calendars are unavailable (denied). It writes new events
-// into a writable calendar. Its cue player sounds the cue of each announced event and, apart from the
-// source's running, the hourly chime.
+// it read last stays on show (one it was reading when the store went is read to its end), and the hub says
+// the calendars are unavailable (denied). It writes new events into a writable calendar. Its cue player
+// sounds the cue of each announced event and, apart from the source's running, the hourly chime.
 //
 // Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
 // the tasks sleep on the monotonic clock.

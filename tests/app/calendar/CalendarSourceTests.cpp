@@ -143,6 +143,44 @@ protected:
         EXPECT_TRUE(result.has_value());
         return result.value_or(CalendarMutationError::saveFailed);
     }
+    // The identifiers of the events the hub shows, in order.
+    std::vector<std::string> shownToday() const {
+        std::vector<std::string> ids;
+        for (const CalendarContent& event : source->hub().upcoming().value())
+            ids.push_back(event.eventIdentifier.value_or(""));
+        return ids;
+    }
+    // A calendar of many occurrences tomorrow, whose day the started source reads a slice a turn, with "ferry"
+    // and "walk" today and "chess" tomorrow: once the day is shown, ferry is removed and chess moved into the
+    // day, and the first slice of the day with them is read.
+    void changeACrowdedDayWhileItIsRead() {
+        std::vector<SimulatedCalendarEvent> events;
+        for (std::size_t index = 0; index < 2 * CalendarSource::readingSlice; ++index) {
+            events.push_back(
+                {.event = storeEvent("crowd-" + std::to_string(index),
+                                     localDate(*berlin, 2024, 6, 13, 10, 0, static_cast<double>(index)), 30)});
+        }
+        events.push_back({.event = storeEvent("ferry", localDate(*berlin, 2024, 6, 12, 11), 1800)});
+        events.push_back({.event = storeEvent("walk", localDate(*berlin, 2024, 6, 12, 12), 1800)});
+        events.push_back({.event = storeEvent("chess", localDate(*berlin, 2024, 6, 13, 9), 1800)});
+        addEvents(std::move(events));
+        source->start();
+        executor->runUntilIdle();
+        ASSERT_EQ(shownToday(), (std::vector<std::string>{"ferry", "walk"}));
+
+        system.update([&](SimulatedSystemState& state) {
+            std::erase_if(state.calendar.events,
+                          [](const auto& held) { return held.event.eventIdentifier == "ferry"; });
+            for (SimulatedCalendarEvent& held : state.calendar.events) {
+                if (held.event.eventIdentifier == "chess") {
+                    held.event.startDate = localDate(*berlin, 2024, 6, 12, 10, 30);
+                }
+            }
+        });
+        // The store's notice of the change: the day with it is read, its first slice in this turn.
+        ASSERT_TRUE(executor->runOne());
+        ASSERT_GT(executor->pendingCount(), 0U);
+    }
     std::vector<HUDEvent> received() {
         executor->runUntilIdle();
         return std::exchange(yielded, {});
@@ -332,38 +370,11 @@ TEST_F(CalendarSourceTest, ShowsTheCalendarsReadWhileAnotherIsReadOrFails) {
 // read that stands in for it meanwhile is the one with them, so neither the removed event nor the moved
 // one's old time comes back.
 TEST_F(CalendarSourceTest, WhatStandsInForACalendarReadAgainHoldsItsChangesKnownBefore) {
-    std::vector<SimulatedCalendarEvent> events;
-    for (std::size_t index = 0; index < 2 * CalendarSource::readingSlice; ++index) {
-        events.push_back({.event = storeEvent("crowd-" + std::to_string(index),
-                                              localDate(*berlin, 2024, 6, 13, 10, 0, static_cast<double>(index)), 30)});
-    }
-    events.push_back({.event = storeEvent("ferry", localDate(*berlin, 2024, 6, 12, 11), 1800)});
-    events.push_back({.event = storeEvent("walk", localDate(*berlin, 2024, 6, 12, 12), 1800)});
-    events.push_back({.event = storeEvent("chess", localDate(*berlin, 2024, 6, 13, 9), 1800)});
-    addEvents(std::move(events));
-    const auto today = [&] {
-        std::vector<std::string> ids;
-        for (const CalendarContent& event : source->hub().upcoming().value())
-            ids.push_back(event.eventIdentifier.value_or(""));
-        return ids;
-    };
-    source->start();
-    executor->runUntilIdle();
-    ASSERT_EQ(today(), (std::vector<std::string>{"ferry", "walk"}));
-
-    system.update([&](SimulatedSystemState& state) {
-        std::erase_if(state.calendar.events, [](const auto& held) { return held.event.eventIdentifier == "ferry"; });
-        for (SimulatedCalendarEvent& held : state.calendar.events) {
-            if (held.event.eventIdentifier == "chess") held.event.startDate = localDate(*berlin, 2024, 6, 12, 10, 30);
-        }
-    });
-    // The store's notice of the change: the day with it is read, its first slice in this turn.
-    ASSERT_TRUE(executor->runOne());
-    ASSERT_GT(executor->pendingCount(), 0U);
+    ASSERT_NO_FATAL_FAILURE(changeACrowdedDayWhileItIsRead());
     store->unread["work"] = std::nullopt;
     source->reload();
     executor->runUntilIdle();
-    EXPECT_EQ(today(), (std::vector<std::string>{"chess", "walk"}));
+    EXPECT_EQ(shownToday(), (std::vector<std::string>{"chess", "walk"}));
     ASSERT_TRUE(source->hub().next().value());
     EXPECT_EQ(source->hub().next().value()->eventIdentifier, "chess");
 }
@@ -493,6 +504,28 @@ TEST_F(CalendarSourceTest, KeepsTheDayReadWhileTheStoreIsAwayButNotOnARefusal) {
     EXPECT_EQ(hub.sourceState().value(), State::denied);
     EXPECT_TRUE(hub.upcoming().value().empty());
     EXPECT_EQ(hub.next().value(), std::nullopt);
+}
+
+// A calendar of many occurrences, its day read a slice a turn: an event moved into the day and one removed
+// from it are being read when the store goes away. The day with them is the one read last, and stays on
+// show while the store is away, with nothing of the day before and no peek planned from it.
+TEST_F(CalendarSourceTest, KeepsTheDayBeingReadWhenTheStoreGoesAwayMidway) {
+    ASSERT_NO_FATAL_FAILURE(changeACrowdedDayWhileItIsRead());
+    const CalendarHub& hub = source->hub();
+    system.update([](SimulatedSystemState& state) { state.calendar.serviceAvailable = false; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::denied);
+    EXPECT_EQ(shownToday(), (std::vector<std::string>{"chess", "walk"}));
+    ASSERT_TRUE(hub.next().value());
+    EXPECT_EQ(hub.next().value()->eventIdentifier, "chess");
+    EXPECT_EQ(source->capabilities().state, CapabilityState::failed);
+    advance(86 * 60);  // 10:26, past chess's lead time
+    EXPECT_TRUE(yielded.empty());
+
+    system.update([](SimulatedSystemState& state) { state.calendar.serviceAvailable = true; });
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    EXPECT_EQ(shownToday(), (std::vector<std::string>{"chess", "walk"}));
 }
 
 // Events that start and end together are shown in the order the store gives them, whichever calendars
