@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 
 #include "platform/StartSteps.h"
@@ -49,6 +50,24 @@ BusReply awaitAnswer(GBusType type, GCancellable* cancellable) {
     if (connection) gio->g_object_unref(connection);
     if (error) g_error_free(error);
     return reply;
+}
+
+// How long the bus is given to answer Qt's connection's first call; a bus that answers in none of that time is
+// taken as still there.
+constexpr int pingTimeoutMs = 3000;
+
+// Whether Qt's connection still reaches its bus. The connection learns that the bus closed it only when it next
+// writes or reads, so the bus is asked once: a connection the bus closed right after its Hello fails that call
+// and reads as disconnected then. Qt's bus thread must never find it so later, when a signal of a named service
+// is connected: it then asks the service's owner over the closed connection in a way the bus library ends the
+// process for.
+bool reachesTheBus(const QDBusConnection& connection) {
+    if (!connection.isConnected()) return false;
+    const QDBusMessage ping =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    return connection.call(ping, QDBus::Block, pingTimeoutMs).type() == QDBusMessage::ReplyMessage ||
+           connection.isConnected();
 }
 
 }  // namespace
@@ -109,8 +128,9 @@ void DesktopBusConnector::connect(bool session) {
                            QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
                            SLOT(sessionBusDisconnected()));
         // A session bus that answered and is gone by now (Qt's connection failed, or ended before it was
-        // watched) is lost, not absent: the bus is left unsettled, and the loss told as any later one.
-        if (reply == BusReply::answered && !connection.isConnected()) {
+        // watched or just after) is lost, not absent: the bus is left unsettled, and the loss told as any later
+        // one.
+        if (reply == BusReply::answered && !reachesTheBus(connection)) {
             QMetaObject::invokeMethod(this, &DesktopBusConnector::sessionBusDisconnected, Qt::QueuedConnection);
             return;
         }

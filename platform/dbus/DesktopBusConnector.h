@@ -25,8 +25,9 @@ namespace nimbrel {
 // waited for as long as the program runs; one that refuses, or has no address, is asked of Qt all the same
 // (Qt finds it missing as fast) and settles as absent. The session bus's connection ending (its daemon gone
 // with the login session) is told to `sessionBusLost` on the main thread, once; so is a session bus that
-// answered GIO and is gone once Qt's connection is made, which is left unsettled. Made and destroyed on the
-// main thread; its end gives up the waits still under way and joins the threads.
+// answered GIO and is gone once Qt's connection is made (the bus is asked once over that connection to learn so),
+// which is left unsettled. Made and destroyed on the main thread; its end gives up the waits for GIO's answers
+// still under way and joins the threads.
 class DesktopBusConnector final : public QObject {
     Q_OBJECT
 

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <stdexcept>
 #include <string>
 
+#include "tests/support/ListeningUnixSocket.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel::testing_support {
@@ -18,21 +15,8 @@ namespace nimbrel::testing_support {
 class SilentUnixServer {
 public:
     // Throws std::runtime_error when the socket cannot be made.
-    SilentUnixServer() {
-        const std::string path = (folder_ / "native").string();
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof(address.sun_path)) throw std::runtime_error("socket path too long");
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::listen(socket_, 16) != 0) {
-            throw std::runtime_error("the silent socket could not listen");
-        }
-    }
-    ~SilentUnixServer() {
-        if (socket_ >= 0) ::close(socket_);
-    }
+    SilentUnixServer() : socket_(listeningUnixSocket((folder_ / "native").string())) {}
+    ~SilentUnixServer() { ::close(socket_); }
     SilentUnixServer(const SilentUnixServer&) = delete;
     SilentUnixServer& operator=(const SilentUnixServer&) = delete;
 
@@ -47,7 +31,7 @@ public:
 
 private:
     ScratchFolder folder_;
-    int socket_ = -1;
+    int socket_;
 };
 
 }  // namespace nimbrel::testing_support

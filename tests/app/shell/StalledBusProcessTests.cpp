@@ -1,7 +1,7 @@
 // A desktop run whose buses do not answer as it starts, their daemons stopped as on a machine too busy to run
 // them: the island is drawn at once, Qt's accessibility bridge takes the accessibility bus the display announces,
 // and the program follows the services of each bus once it answers. A session bus that goes as the program
-// connects to it is the session's end.
+// connects to it, or just as Qt's connection to it is made, is the session's end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +26,7 @@
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestMprisPlayer.h"
+#include "tests/support/VanishingBusServer.h"
 #include "tests/support/XvfbServer.h"
 
 namespace nimbrel {
@@ -191,6 +192,28 @@ TEST_F(StalledBusProgramTest, EndsAtOnceWhenTheSessionBusGoesBeforeQtConnects) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << log;
     EXPECT_EQ(log.find("session bus settled"), std::string::npos) << log;
+}
+
+// The session bus answers the program's first connection and Qt's Hello, and is gone at the first question
+// after that: the program ends at once, as when the bus goes later, with the bus never settled. The program's
+// clients never connect their signals to a bus that is gone (Qt's bus thread would then ask a closed connection
+// for the services' owners, which the bus library ends the process for).
+TEST_F(StalledBusProgramTest, EndsAtOnceWhenTheSessionBusGoesAsQtConnects) {
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    const testing_support::VanishingBusServer sessionBus;
+    const testing_support::PrivateBus systemBus;
+
+    start(desktopEnvironment(xvfb->readyLine(), sessionBus.address(), systemBus.address()));
+    ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
+    ASSERT_TRUE(program.waitForFinished(conditionDeadlineMs));
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log;
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_NE(log.find("session bus connection lost; quitting"), std::string::npos) << log;
+    EXPECT_EQ(log.find("session bus settled"), std::string::npos) << log;
+    EXPECT_GE(sessionBus.closedConnections(), 1);
 }
 
 }  // namespace
