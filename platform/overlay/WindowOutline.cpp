@@ -44,6 +44,10 @@ public:
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange) {
+            giveClearBackground();
+            return false;
+        }
         if (event->type() != QEvent::Paint && event->type() != QEvent::ScreenChangeInternal) return false;
         if (window_.devicePixelRatioF() != ratio_) cut();
         if (event->type() != QEvent::Paint) return false;
@@ -60,11 +64,22 @@ public:
     }
 
 private:
+    // A clear window's native window, as it is made, gets a clear background, which the X server paints into
+    // what the outline adds (and all the window shows as it is mapped) before the window paints there. The
+    // server fills a window's image, as it is mapped under a compositing manager, with an opaque copy of what
+    // the screen shows beneath it (the window it replaces; xcompmgr, just started, shows its grey background
+    // where it has not drawn the windows yet), and the compositing manager draws the window from that image:
+    // what the outline adds would show that copy until then.
+    void giveClearBackground() {
+        const auto x11 = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_.internalWinId()));
+        if (x11 && window_.testAttribute(Qt::WA_TranslucentBackground)) x11->useClearBackground();
+    }
+
     // Cuts the window to the outline at its ratio now. What the cut adds is painted again, having been
     // painted without the backdrop while it lay outside. A clear window is cleared where the cut takes away,
     // just before the cut: a compositing manager draws it from an image that the X server keeps of it whole,
-    // which would keep there what the window last showed (the island's previous opening), to show wherever
-    // the outline grows back until the window paints it.
+    // and may go on showing what the cut takes away as the image holds it (xcompmgr does until that part of
+    // the screen is drawn again).
     void cut() {
         ratio_ = window_.devicePixelRatioF();
         const QRegion pixels = devicePixels(outline_, ratio_);

@@ -31,12 +31,15 @@ enum class Backing {
     // A visual with an alpha channel, clear outside the outline (Qt clears what it repaints of such a
     // window). Compositing managers commonly cast no shadow of it (xcompmgr -c casts none). Within the
     // outline it is opaque, so it looks the same with a compositing manager as without one, which draws it
-    // from an image the X server keeps of it whole: it is cleared where a cut takes away, just before the
-    // cut, so that what a later cut adds shows nothing the window showed there before. Without one the
-    // X server draws such a window from an image of its own, which holds what lay beneath the window when it
-    // was mapped wherever the window has not painted: what a change of shape adds shows that until the
-    // window paints it, and a screenshot tool that reads each window through its own visual instead of the
-    // screen (`xwd`) shows it over the window's whole rectangle.
+    // from an image the X server keeps of it whole. Its background is clear, so that what comes to show of it
+    // (all of it as it is mapped, what a cut adds) is clear until the window paints it, never what the image
+    // held there: from the mapping on, a copy of what the screen showed beneath the window then (the window
+    // it replaces), and what the window showed there before. It is cleared where a cut takes away, just
+    // before the cut, as a compositing manager may go on showing that part as the image holds it. Without one
+    // the X server draws such a window from an image of its own, its alpha unseen: what a change of shape
+    // adds shows black until the window paints it, and a screenshot tool that reads each window through its
+    // own visual instead of the screen (`xwd`) shows the window's whole rectangle, black or what lay beneath
+    // the window when it was mapped.
     clear,
 };
 

@@ -137,6 +137,11 @@ void X11PanelBackend::clear(const QRegion& region) const {
     xcb_free_gc(connection_, context);
 }
 
+void X11PanelBackend::useClearBackground() const {
+    const std::uint32_t clear = 0;
+    settle(connection_, xcb_change_window_attributes_checked(connection_, window_, XCB_CW_BACK_PIXEL, &clear));
+}
+
 void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
     const std::vector<xcb_rectangle_t> rectangles = rectanglesOf(region);
     // A region's rectangles come in bands from top to bottom, each band's from left to right, so the

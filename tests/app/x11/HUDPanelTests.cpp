@@ -251,32 +251,42 @@ TEST_F(HUDPanelTest, AnAreaThatShowsAgainShowsTheBackdropBeneathWhatIsDrawnNow) 
 }
 
 // Under a compositing manager, which draws the panel from the image the X server keeps of its window, what a
-// change of the outline adds holds nothing of what the panel showed there while it last showed (the island's
-// previous opening) before the panel paints it: the window's image read right after the outline grows back.
-TEST_F(HUDPanelTest, UnderACompositingManagerWhatTheOutlineAddsHoldsNothingOfWhatItLastShowed) {
+// change of the outline adds is clear until the panel paints it: it holds nothing of what the screen showed
+// beneath the panel when its window was made (the X server fills a new window's image with that, the window
+// beneath here), nor of what the panel showed there while it last showed (the island's previous opening).
+// The window's image is read right after the outline grows.
+TEST_F(HUDPanelTest, UnderACompositingManagerWhatTheOutlineAddsIsClearUntilThePanelPaintsIt) {
+    panel->orderOut();
+    const WindowBeneath other(QColor(200, 120, 40), QRect(600, 0, 700, 400));
+    panel->orderFront();
+    // (200, 100) of the panel lies only within the whole outline, (200, 25) within the small one too.
+    const QPainterPath small = outlineOf(QRect(100, 0, 200, 50));
+    const QPainterPath whole = outlineOf(QRect(0, 0, panelOnScreen.width(), panelOnScreen.height()));
+    panel->setOutline(small);
+    const auto holds = [&](QPoint point) { return pixelOf(static_cast<xcb_window_t>(panel->window().winId()), point); };
+    constexpr std::uint32_t clear = 0;
+
     const CompositingManager compositor(connection);
     ASSERT_TRUE(testing_support::processEventsUntil([&] {
         return panel->window().testAttribute(Qt::WA_TranslucentBackground);
     })) << "the panel took its window with an alpha channel";
+    panel->setOutline(whole);
+    EXPECT_EQ(holds(QPoint(200, 100)), clear) << "the window made anew, before the panel paints what the outline added";
+
     auto content = std::make_unique<ColourView>();
     ColourView* const view = content.get();
     const QColor shown(40, 160, 90);
     view->colour = shown;
     panel->setContentView(std::move(content));
-    // (200, 100) of the panel lies only within the whole outline, (200, 25) within the small one too.
-    const auto holds = [&](QPoint point) {
-        const QImage image = imageOf(static_cast<xcb_window_t>(panel->window().winId()), QRect(point, QSize(1, 1)));
-        return image.isNull() ? QColor() : QColor(image.pixel(0, 0));
-    };
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 100)) == shown; }));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 100)) == shown.rgb(); }));
 
-    panel->setOutline(outlineOf(QRect(100, 0, 200, 50)));
+    panel->setOutline(small);
     view->colour.reset();
     view->update();
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 25)) == QColor(Qt::black); }));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 25)) == QColor(Qt::black).rgb(); }));
 
-    panel->setOutline(outlineOf(QRect(0, 0, panelOnScreen.width(), panelOnScreen.height())));
-    EXPECT_NE(holds(QPoint(200, 100)).name(), shown.name()) << "before the panel paints what the outline added";
+    panel->setOutline(whole);
+    EXPECT_EQ(holds(QPoint(200, 100)), clear) << "before the panel paints what the outline grew back";
 }
 
 // The outline is cut along the screen's device pixels at any device pixel ratio: a round outline follows

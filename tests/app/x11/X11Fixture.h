@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,22 @@ protected:
         const QImage copy = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
         std::free(reply);
         return copy;
+    }
+
+    // The pixel the X server holds of `window` (its own image, under a compositing manager) at `point` of the
+    // window, as the window stores it: with its alpha in a window that has one. Nothing when it cannot be read.
+    std::optional<std::uint32_t> pixelOf(xcb_window_t window, QPoint point) const {
+        xcb_get_image_reply_t* const reply = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(point.x()),
+                          static_cast<std::int16_t>(point.y()), 1, 1, ~0U),
+            nullptr);
+        std::optional<std::uint32_t> pixel;
+        if (reply != nullptr && xcb_get_image_data_length(reply) >= 4) {
+            pixel = *reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply));
+        }
+        std::free(reply);
+        return pixel;
     }
 
     xcb_window_t focusedWindow() const {
