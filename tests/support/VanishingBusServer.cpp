@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -171,7 +172,11 @@ void VanishingBusServer::serve() {
                                   {.fd = socket_, .events = POLLIN, .revents = 0}};
         for (const Client& client : clients)
             waits.push_back({.fd = client.socket, .events = POLLIN, .revents = 0});
-        if (::poll(waits.data(), waits.size(), -1) < 0) continue;
+        if (::poll(waits.data(), waits.size(), -1) < 0) {
+            // Anything but an interruption would fail again at once.
+            if (errno == EINTR) continue;
+            break;
+        }
         if (waits[0].revents != 0) break;
         if (waits[1].revents != 0) {
             const int socket = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
