@@ -1,7 +1,6 @@
 #include "platform/overlay/HUDPanel.h"
 
 #include <atomic>
-#include <utility>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -93,9 +92,7 @@ WindowOutline::Backing HUDPanel::backing() const {
 void HUDPanel::followCompositing() {
     const bool shown = isOrderedIn();
     const bool key = shown && isKey();
-    // Hidden, the window loses its grab.
     window_->hide();
-    grabsKeyboard_ = false;
     WindowOutline::setBacking(*window_, backing());
     window_->remakeNativeWindow();
     WindowOutline::apply(*window_, outline_);
@@ -104,7 +101,7 @@ void HUDPanel::followCompositing() {
     x11->makeDockAndAskForNoShadow();
     if (!shown) return;
     orderFront();
-    if (key) takeKeyboard(*x11);
+    if (key) takeFocus(*x11);
 }
 
 void HUDPanel::setFrame(const Rect& frame) {
@@ -195,36 +192,35 @@ bool HUDPanel::makeKey() {
         window_->activateWindow();
         return true;
     }
-    if (!isKey() || !window_->isActiveWindow()) takeKeyboard(*x11);
+    if (isKey()) return true;
+    // A full-screen window covers the panel, or another program's window took the focus from it since it
+    // took it (a window the person started): the keys stay there until the island closes.
+    keyboardYielded_ = keyboardYielded_ || coveringFullScreenWindow(*x11) || focusTakenByAnotherProgram(*x11);
+    if (keyboardYielded_) return false;
+    takeFocus(*x11);
     return true;
 }
 
-void HUDPanel::takeKeyboard(const X11PanelBackend& x11) {
-    // Grabbed anew: a window of this program that took the focus under the grab (a dialog the island
-    // opened) keeps it in Qt's eyes until a grab begins again.
-    if (grabsKeyboard_) x11.ungrabKeyboard();
-    grabsKeyboard_ = x11.grabKeyboard();
-    if (grabsKeyboard_) return;
-    // Another client holds the keyboard: the panel takes the focus instead, which reaches it once that
-    // grab ends. Taking it back from a window of this program (a dialog the island opened), or from no
-    // window, keeps the window noted when the panel first took it.
+bool HUDPanel::focusTakenByAnotherProgram(const X11PanelBackend& x11) const {
+    if (!returnFocusTo_) return false;
+    // A window of this program (a dialog the island opened, which gives the keyboard back as it closes)
+    // does not count, nor does no window or the root, where the focus falls when such a dialog goes.
     const X11PanelBackend::WindowID focused = x11.focusedWindow();
-    const bool keepsNoted = returnFocusTo_ && (focused <= X11PanelBackend::pointerRoot || isProgramWindow(focused));
-    if (focused != x11.window() && !keepsNoted) {
-        returnFocusTo_ = focused;
-    }
+    return focused != x11.window() && focused > X11PanelBackend::pointerRoot && focused != x11.root() &&
+           !isProgramWindow(focused);
+}
+
+void HUDPanel::takeFocus(const X11PanelBackend& x11) {
+    // The focus goes back to the window that had it when the panel first took it, not to a dialog of this
+    // program or to no window, where it passed since.
+    if (!returnFocusTo_) returnFocusTo_ = x11.focusedWindow();
     x11.focus(x11.window());
 }
 
 void HUDPanel::resignKey() {
+    keyboardYielded_ = false;
     const auto x11 = this->x11();
-    if (!x11) {
-        return;
-    }
-    if (std::exchange(grabsKeyboard_, false)) {
-        x11->ungrabKeyboard();
-    }
-    if (!returnFocusTo_) {
+    if (!x11 || !returnFocusTo_) {
         return;
     }
     const X11PanelBackend::WindowID previous = *returnFocusTo_;
@@ -241,7 +237,7 @@ bool HUDPanel::isKey() const {
     if (!x11) {
         return window_->isActiveWindow();
     }
-    return grabsKeyboard_ || x11->focusedWindow() == x11->window();
+    return x11->focusedWindow() == x11->window();
 }
 
 void HUDPanel::setContentView(std::unique_ptr<QWidget> view) {
@@ -252,13 +248,23 @@ void HUDPanel::setContentView(std::unique_ptr<QWidget> view) {
     }
 }
 
+std::optional<X11PanelBackend::WindowID> HUDPanel::coveringFullScreenWindow(const X11PanelBackend& x11) const {
+    return showInFullscreen_ ? std::nullopt : x11.fullScreenWindowOverPanel();
+}
+
 void HUDPanel::restack() {
     if (!isOrderedIn()) {
         return;
     }
-    if (const auto x11 = this->x11(); !showInFullscreen_ && x11) {
-        if (const auto fullScreen = x11->fullScreenWindowOverPanel()) {
+    if (const auto x11 = this->x11()) {
+        if (const auto fullScreen = coveringFullScreenWindow(*x11)) {
             x11->stackBelow(*fullScreen);
+            // A covered panel holds no keys: they go to the full-screen window, the active one.
+            if (isKey()) {
+                returnFocusTo_.reset();
+                keyboardYielded_ = true;
+                x11->focus(x11->activeWindow().value_or(X11PanelBackend::pointerRoot));
+            }
             return;
         }
     }

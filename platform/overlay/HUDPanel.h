@@ -24,11 +24,13 @@ namespace nimbrel {
 // compositing manager runs, with an alpha channel and clear outside the outline while one does, its native
 // window made anew when one starts or ends. What takes the pointer is its input region, changed on the
 // shown window without re-creating it: the outline, cut to the passive input area while passive. Both are
-// in device pixels and follow the window's device pixel ratio. The panel takes the keyboard by an active
-// grab, as a popup menu does, so the focus and the window manager's active window stay where they were;
-// only where the server refuses the grab (another client holds one) is the focus set on the window, and
-// given back to the window that had it. Off X11 (Qt's offscreen platform) the panel is a
-// plain translucent top-level widget whose content ignores the pointer while passive.
+// in device pixels and follow the window's device pixel ratio. The panel takes the keyboard by taking the
+// input focus, never by a grab, so that another client's grab (a screen locker's) and the window manager's
+// key bindings work while it is open, and gives the focus back to the window that had it. It holds no keys
+// while a full-screen window covers it, and takes none back from another program's window that took the
+// focus from it (a window the person started) until the island next opens. Off X11 (Qt's offscreen
+// platform) the panel is a plain translucent top-level widget whose content ignores the pointer while
+// passive.
 class HUDPanel final : public OverlayPanel {
 public:
     explicit HUDPanel(const Rect& frame);
@@ -69,8 +71,12 @@ private:
     // Makes the native window anew with the backing that the compositing manager's start or end asks for,
     // shown, stacked and holding the keyboard as before.
     void followCompositing();
-    // Grabs the keyboard for the panel; sets the focus on it where the grab is refused.
-    void takeKeyboard(const X11PanelBackend& x11);
+    // Sets the focus on the panel, noting the window to give it back to.
+    void takeFocus(const X11PanelBackend& x11);
+    // Whether a window of another program has the focus that the panel took.
+    bool focusTakenByAnotherProgram(const X11PanelBackend& x11) const;
+    // The full-screen window the panel stands beneath, while it does not show in full screen.
+    std::optional<X11PanelBackend::WindowID> coveringFullScreenWindow(const X11PanelBackend& x11) const;
 
     // Above every other window, or beneath the active full-screen window when the panel does not show
     // in full screen and one covers it.
@@ -86,10 +92,12 @@ private:
     // The device pixels the window shows, as last cut to the outline.
     QRegion outlinePixels_;
     bool showInFullscreen_ = true;
-    // Whether the panel's native window holds the keyboard grab.
-    bool grabsKeyboard_ = false;
-    // The window to give the keyboard focus back to while the panel has the focus itself.
+    // The window to give the keyboard focus back to, from when the panel takes the focus until it gives it
+    // back or another program's window takes it.
     std::optional<X11PanelBackend::WindowID> returnFocusTo_;
+    // Whether another program's window took the focus from the panel (or the panel gave it to the
+    // full-screen window covering it) since it last took it: makeKey leaves it there until resignKey.
+    bool keyboardYielded_ = false;
     // While the panel does not show in full screen: restacks it when the active window changes.
     std::unique_ptr<X11ActiveWindowMonitor> activeWindowMonitor_;
 };

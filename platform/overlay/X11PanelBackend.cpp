@@ -193,23 +193,14 @@ void X11PanelBackend::focus(WindowID target) const {
            xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, target, XCB_CURRENT_TIME));
 }
 
-bool X11PanelBackend::grabKeyboard() const {
-    // Every key is reported to the window itself (owner events off), whichever window of the program has
-    // the focus; Qt hands it to the window it counts as focused.
-    const auto reply =
-        replyTo(xcb_grab_keyboard_reply, connection_,
-                xcb_grab_keyboard(connection_, 0, window_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-}
-
-void X11PanelBackend::ungrabKeyboard() const {
-    settle(connection_, xcb_ungrab_keyboard_checked(connection_, XCB_CURRENT_TIME));
-}
-
 bool X11PanelBackend::isViewable(WindowID window) const {
     const auto reply =
         replyTo(xcb_get_window_attributes_reply, connection_, xcb_get_window_attributes(connection_, window));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+X11PanelBackend::WindowID X11PanelBackend::root() const {
+    return rootOf(connection_, window_);
 }
 
 void X11PanelBackend::stackBelow(WindowID sibling) const {

@@ -51,13 +51,9 @@ public:
     // Gives the keyboard focus to `target` (0 or 1 as above); the focus falls to the pointer's window
     // when the target goes.
     void focus(WindowID target) const;
-    // Takes every key to the window by an active grab, as a popup menu does, leaving the focus (and so the
-    // window manager's active window) where it is; the server ends the grab when the window stops being
-    // viewable. False when the server refuses it: another client holds a grab, the window does not show.
-    bool grabKeyboard() const;
-    // Ends this connection's keyboard grab; nothing when it holds none.
-    void ungrabKeyboard() const;
     bool isViewable(WindowID window) const;
+    // The root window of the window's screen; 0 when it cannot be read.
+    WindowID root() const;
     // Puts the panel directly beneath `sibling`, a top-level window.
     void stackBelow(WindowID sibling) const;
     // The top-level window (the window manager's frame, or the window itself) of the active window when

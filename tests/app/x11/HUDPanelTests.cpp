@@ -12,6 +12,7 @@
 
 #include "platform/screens/ScreenSpace.h"
 #include "platform/x11/QtX11Connection.h"
+#include "tests/app/x11/AnotherClient.h"
 #include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
@@ -26,39 +27,6 @@ using Mode = OverlayPanel::InteractionMode;
 // same rectangle in Qt's (and the X server's) coordinates.
 constexpr Rect panelFrame{760, 880, 400, 200};
 const QRect panelOnScreen(760, 0, 400, 200);
-
-// A keyboard grab of another client (a menu of another program, say), on a connection of its own, held
-// from its making to its end when the server grants it.
-class AnotherClientsKeyboardGrab {
-public:
-    AnotherClientsKeyboardGrab() : connection_(xcb_connect(nullptr, nullptr)) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        xcb_grab_keyboard_reply_t* const reply = xcb_grab_keyboard_reply(
-            connection_,
-            xcb_grab_keyboard(connection_, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-            nullptr);
-        held_ = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
-        std::free(reply);
-    }
-    // Ended before it returns, so that the next request of any client finds the keyboard free.
-    ~AnotherClientsKeyboardGrab() {
-        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-        xcb_disconnect(connection_);
-    }
-    AnotherClientsKeyboardGrab(const AnotherClientsKeyboardGrab&) = delete;
-    AnotherClientsKeyboardGrab& operator=(const AnotherClientsKeyboardGrab&) = delete;
-
-    bool held() const { return held_; }
-
-private:
-    xcb_connection_t* connection_;
-    bool held_ = false;
-};
-
-bool keyboardIsFree() {
-    return AnotherClientsKeyboardGrab().held();
-}
 
 class HUDPanelTest : public X11Test {
 protected:
@@ -352,10 +320,10 @@ TEST_F(HUDPanelOutlineTest, IsCutAlongDevicePixelsAtTheScreensRatio) {
         << "the panel takes the pointer on every pixel it shows";
 }
 
-// In keyboard mode the panel takes every key by a grab, as a popup menu does: the focus stays with the
-// window that had it (so the window manager's active window stays active), and no grab is left once the
-// panel gives the keyboard back or is ordered out.
-TEST_F(HUDPanelTest, TakesTheKeysOnlyInKeyboardModeAndLeavesTheFocusWhereItWas) {
+// In keyboard mode the panel takes the keys by taking the focus, and holds nothing of the keyboard
+// itself: another client (a screen locker) can grab it meanwhile. The focus goes back to the window that
+// had it when the panel gives the keyboard back or is ordered out.
+TEST_F(HUDPanelTest, TakesTheFocusOnlyInKeyboardModeLeavingTheKeyboardFreeAndGivesItBack) {
     for (const Mode mode : {Mode::passive, Mode::pointer}) {
         panel->setInteractionMode(mode);
         EXPECT_FALSE(panel->makeKey());
@@ -366,25 +334,23 @@ TEST_F(HUDPanelTest, TakesTheKeysOnlyInKeyboardModeAndLeavesTheFocusWhereItWas) 
     panel->setInteractionMode(Mode::keyboard);
     ASSERT_TRUE(panel->makeKey());
     EXPECT_TRUE(panel->isKey());
-    EXPECT_EQ(focusedWindow(), below->winId()) << "the focus stays where it was";
-    EXPECT_FALSE(keyboardIsFree()) << "the panel holds the keyboard";
+    EXPECT_EQ(focusedWindow(), window);
+    EXPECT_TRUE(keyboardIsFree()) << "the panel holds the keyboard from other clients";
     EXPECT_TRUE(keyReachesTheIsland());
 
     panel->resignKey();
     EXPECT_FALSE(panel->isKey());
     EXPECT_EQ(focusedWindow(), below->winId());
-    EXPECT_TRUE(keyboardIsFree()) << "a grab was left after giving the keyboard back";
 
     ASSERT_TRUE(panel->makeKey());
     panel->orderOut();
     EXPECT_FALSE(panel->isOrderedIn());
-    EXPECT_TRUE(keyboardIsFree()) << "a grab was left after ordering out";
     EXPECT_EQ(focusedWindow(), below->winId());
     EXPECT_FALSE(panel->makeKey()) << "a panel that is ordered out";
 }
 
-// While another client holds the keyboard, the panel takes the focus instead, so that the keys reach it
-// once that grab ends, and gives the focus back to the window that had it.
+// While another client holds the keyboard, the panel takes the focus all the same, so that the keys
+// reach it once that grab ends.
 TEST_F(HUDPanelTest, TakesTheFocusWhileAnotherClientHoldsTheKeyboardAndGivesItBack) {
     panel->setInteractionMode(Mode::keyboard);
     {
@@ -399,55 +365,52 @@ TEST_F(HUDPanelTest, TakesTheFocusWhileAnotherClientHoldsTheKeyboardAndGivesItBa
     panel->resignKey();
     EXPECT_FALSE(panel->isKey());
     EXPECT_EQ(focusedWindow(), below->winId()) << "back to the window that had it";
-    EXPECT_TRUE(keyboardIsFree());
 }
 
 // A compositing manager that starts while the panel has the keyboard has the panel's native window made
-// anew; the new window takes the keyboard as the old one held it.
-TEST_F(HUDPanelTest, KeepsTheKeysWhenACompositingManagerStarts) {
+// anew; the new window takes the focus as the old one had it, and gives it back to the window that had it
+// before the panel took it.
+TEST_F(HUDPanelTest, KeepsTheKeysWhenACompositingManagerStartsAndGivesThemBackAfter) {
     panel->setInteractionMode(Mode::keyboard);
     ASSERT_TRUE(panel->makeKey());
     const CompositingManager compositor(connection);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->window().winId() != window; }, 60000));
 
     EXPECT_TRUE(panel->isKey());
-    EXPECT_FALSE(keyboardIsFree());
-    EXPECT_EQ(focusedWindow(), below->winId());
+    EXPECT_EQ(focusedWindow(), panel->window().winId());
     EXPECT_TRUE(keyReachesTheIsland());
     panel->resignKey();
-    EXPECT_TRUE(keyboardIsFree());
-}
-
-// The window made anew takes the focus too where another client holds the keyboard, and the focus still
-// goes back to the window that had it before the panel took it.
-TEST_F(HUDPanelTest, GivesTheFocusBackToTheWindowThatHadItAfterACompositingManagerStarted) {
-    panel->setInteractionMode(Mode::keyboard);
-    {
-        const AnotherClientsKeyboardGrab menu;
-        ASSERT_TRUE(menu.held());
-        ASSERT_TRUE(panel->makeKey());
-        const CompositingManager compositor(connection);
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->window().winId() != window; }, 60000));
-        EXPECT_EQ(focusedWindow(), panel->window().winId());
-    }
-
-    panel->resignKey();
-
     EXPECT_EQ(focusedWindow(), below->winId());
 }
 
 TEST_F(HUDPanelTest, GivesFocusToThePointerWhenTheWindowThatHadItIsGone) {
     panel->setInteractionMode(Mode::keyboard);
-    {
-        const AnotherClientsKeyboardGrab menu;
-        ASSERT_TRUE(menu.held());
-        ASSERT_TRUE(panel->makeKey());
-    }
+    ASSERT_TRUE(panel->makeKey());
     below.reset();
 
     panel->resignKey();
 
     EXPECT_EQ(focusedWindow(), X11PanelBackend::pointerRoot);
+}
+
+// Another program's window that takes the focus from the open panel keeps it: the panel does not take it
+// back when the island's mode is applied again, only once it has given the keyboard back (the island
+// closed) and is asked again.
+TEST_F(HUDPanelTest, LeavesTheKeysToAnotherProgramsWindowThatTookThemUntilItIsAskedAnew) {
+    panel->setInteractionMode(Mode::keyboard);
+    ASSERT_TRUE(panel->makeKey());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->window().isActiveWindow(); }));
+    const AnotherClientsWindow started(QRect(100, 100, 300, 200));
+    started.takeFocus();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !panel->window().isActiveWindow(); }));
+
+    EXPECT_FALSE(panel->makeKey());
+    EXPECT_EQ(focusedWindow(), started.id());
+    panel->resignKey();
+    EXPECT_EQ(focusedWindow(), started.id()) << "giving back what the panel no longer has";
+
+    ASSERT_TRUE(panel->makeKey()) << "asked anew";
+    EXPECT_TRUE(keyReachesTheIsland());
 }
 
 TEST_F(HUDPanelTest, StandsExactlyWhereItIsPutOverTheTopEdge) {
@@ -500,13 +463,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) const {
-        xcb_intern_atom_reply_t* const reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return result;
-    }
+    xcb_atom_t atom(const char* name) const { return internX11Atom(connection_, name); }
 
     xcb_connection_t* connection_;
     xcb_window_t root_;
@@ -543,6 +500,21 @@ TEST_F(HUDPanelTest, StaysAboveFullScreenWindowsOnlyWhenItShowsInFullScreen) {
     another.deactivate();
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return panelIsAbove(another.id()); }))
         << "another window became active";
+}
+
+// A panel that does not show in full screen holds no keys while a full-screen window covers it: the
+// active full-screen window gets them, and keeps them when the island's mode is applied again.
+TEST_F(HUDPanelTest, GivesTheKeysToTheFullScreenWindowThatCoversIt) {
+    panel->applyFullscreenBehavior(false);
+    panel->setInteractionMode(Mode::keyboard);
+    ASSERT_TRUE(panel->makeKey());
+    FullScreenWindow fullScreen(connection, root);
+
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return focusedWindow() == fullScreen.id(); }))
+        << "the covered panel kept the keys";
+    EXPECT_FALSE(panel->isKey());
+    EXPECT_FALSE(panel->makeKey());
+    EXPECT_EQ(focusedWindow(), fullScreen.id());
 }
 
 TEST_F(HUDPanelTest, ReportsCaptureExclusionAsUnavailableAndSaysSoOnce) {

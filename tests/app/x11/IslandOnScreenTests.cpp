@@ -24,6 +24,7 @@
 
 #include "platform/hotkey/X11KeySymbols.h"
 #include "platform/x11/QtX11Connection.h"
+#include "tests/app/x11/AnotherClient.h"
 #include "tests/app/x11/ScreenManagerProcess.h"
 #include "tests/app/x11/TestTrayHost.h"
 #include "tests/app/x11/WindowBeneath.h"
@@ -539,48 +540,6 @@ TEST_F(IslandOnScreenTest, TheKeyboardComesBackToTheIslandWhenItsAddDialogCloses
     EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island after the dialog";
 }
 
-// Under a window manager the island the hot key opened takes the keys as a popup menu does: the window
-// that was active stays active (a compositing manager may dim every other window), the keys still reach
-// the island, and once Escape closes it the keyboard is that window's again.
-TEST_F(IslandOnScreenTest, TheIslandTakesTheKeysAndLeavesTheActiveWindowActive) {
-    X11TestDesktop desktop;
-    const WindowManager windowManager(connection);
-    const std::uint32_t editor = desktop.createWindow(std::string_view("editor\0Editor\0", 14));
-    xcb_map_window(desktop.connection(), editor);
-    // Asked again now and then until the window manager has taken the window in.
-    int checks = 0;
-    ASSERT_TRUE(processEventsUntil([&] {
-        if (checks++ % 20 == 0) desktop.askToActivate(editor);
-        return activeWindow() == editor && focusedWindow() == editor;
-    })) << "the window manager did not activate the window";
-    launch({});
-    ASSERT_TRUE(waitForIsland(isCompact));
-    const auto open = openWithHotKey();
-    ASSERT_TRUE(open) << "the hot key did not open the island";
-    const QImage before = steadyScreen();
-
-    typeKeys({tabKey});
-    EXPECT_TRUE(waitForRing(before, *open)) << "Tab drew no ring";
-    EXPECT_EQ(activeWindow(), editor);
-    EXPECT_EQ(focusedWindow(), editor);
-    typeKeys({escapeKey});
-    EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island";
-    EXPECT_EQ(activeWindow(), editor);
-    EXPECT_EQ(focusedWindow(), editor);
-}
-
-TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndGoes) {
-    launch({});
-    ASSERT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }));
-    // A desktop panel 30 pixels tall docks at the top edge: the screen stays, the work area shrinks.
-    setWorkArea(QRect(0, 30, 1920, 1050));
-    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 30; }))
-        << "the island stayed under the desktop panel";
-    setWorkArea(QRect(0, 0, 1920, 1080));
-    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }))
-        << "the island stayed below the desktop panel that went";
-}
-
 // The root's children, bottom to top.
 std::vector<xcb_window_t> rootChildren(xcb_connection_t* connection, xcb_window_t root) {
     const X11Reply<xcb_query_tree_reply_t> tree(
@@ -605,6 +564,140 @@ std::map<xcb_window_t, QRect> shownOverrideRedirectWindows(xcb_connection_t* con
         }
     }
     return windows;
+}
+
+// Under a window manager the island the hot key opened takes the keys from the active window, and once
+// Escape closes it the keyboard is that window's again, and the window manager has it active.
+TEST_F(IslandOnScreenTest, TheIslandGivesTheKeysBackToTheActiveWindowWhenItCloses) {
+    X11TestDesktop desktop;
+    const WindowManager windowManager(connection);
+    const std::uint32_t editor = desktop.createWindow(std::string_view("editor\0Editor\0", 14));
+    xcb_map_window(desktop.connection(), editor);
+    // Asked again now and then until the window manager has taken the window in.
+    int checks = 0;
+    ASSERT_TRUE(processEventsUntil([&] {
+        if (checks++ % 20 == 0) desktop.askToActivate(editor);
+        return activeWindow() == editor && focusedWindow() == editor;
+    })) << "the window manager did not activate the window";
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    const auto open = openWithHotKey();
+    ASSERT_TRUE(open) << "the hot key did not open the island";
+    const QImage before = steadyScreen();
+
+    typeKeys({tabKey});
+    EXPECT_TRUE(waitForRing(before, *open)) << "Tab drew no ring";
+    typeKeys({escapeKey});
+    EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island";
+    EXPECT_TRUE(processEventsUntil([&] { return activeWindow() == editor && focusedWindow() == editor; }))
+        << "the keyboard did not go back to the window that had it";
+}
+
+// The island the hot key opened takes the keys without holding the keyboard from the desktop: meanwhile
+// another client (a screen locker) can grab the keyboard and the window manager's key bindings run, while
+// Tab and Escape still reach the island.
+TEST_F(IslandOnScreenTest, TheOpenIslandLeavesTheKeyboardToAScreenLockerAndTheWindowManagersBindings) {
+    const std::filesystem::path folder = home.path().toStdString();
+    const std::filesystem::path ran = folder / "binding-ran";
+    const std::filesystem::path configuration = folder / "openbox.xml";
+    std::ofstream(configuration) << R"(<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="W-F12"><action name="Execute"><command>touch )"
+                                 << ran.string() << R"(</command></action></keybind>
+  </keyboard>
+</openbox_config>
+)";
+    const WindowManager windowManager(connection, QString::fromStdString(configuration.string()));
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    const auto open = openWithHotKey();
+    ASSERT_TRUE(open) << "the hot key did not open the island";
+
+    EXPECT_TRUE(keyboardIsFree()) << "another client could not grab the keyboard";
+    typeKeys({superKey, f12Key});
+    EXPECT_TRUE(processEventsUntil([&] { return std::filesystem::exists(ran); }))
+        << "the window manager's key binding did not run";
+    const QImage before = steadyScreen();
+    typeKeys({tabKey});
+    EXPECT_TRUE(waitForRing(before, *open)) << "Tab drew no ring";
+    typeKeys({escapeKey});
+    EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island";
+}
+
+// A window the person starts full-screen while the island the hot key opened stands open gets what is
+// typed, whether the island shows over full-screen windows (it stays in front, without the keys) or not
+// (it goes beneath the window).
+class FullScreenOverTheIslandTest : public IslandOnScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FullScreenOverTheIslandTest, AFullScreenWindowStartedOverTheOpenIslandGetsWhatIsTyped) {
+    const bool showInFullscreen = GetParam();
+    const WindowManager windowManager(connection);
+    launchScenario(std::string(R"([{"at": 0, "set": {"editSettings": {"displays": {"showInFullscreen": )") +
+                   (showInFullscreen ? "true" : "false") + "}}}}]");
+    ASSERT_TRUE(waitForIsland(isCompact));
+    ASSERT_TRUE(openWithHotKey()) << "the hot key did not open the island";
+
+    AnotherClientsWindow started(QRect(0, 0, 1920, 1080), AnotherClientsWindow::State::fullScreen);
+    ASSERT_TRUE(processEventsUntil([&] { return activeWindow() == started.id(); }))
+        << "the window manager did not activate the window";
+    // Typed until the window has a key, as the person goes on typing into the window just started.
+    int typed = 0;
+    EXPECT_TRUE(processEventsUntil([&] {
+        if (typed++ % 500 == 0) typeKeys({tabKey});
+        return started.keyPresses() > 0;
+    })) << "the keys did not reach the full-screen window";
+    // The pointer passing over the island, which applies its mode again, leaves the keys there.
+    moveTo(960, 12);
+    QThread::msleep(300);
+    moveTo(960, 700);
+    const int before = started.keyPresses();
+    typeKeys({tabKey});
+    EXPECT_TRUE(processEventsUntil([&] { return started.keyPresses() > before; }))
+        << "the keys left the full-screen window";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShowInFullscreen, FullScreenOverTheIslandTest, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "InFront" : "Beneath"; });
+
+// The tray's menu, opened over the island the hot key opened and closed with Escape, gives the keys back
+// to the island: Tab rings a control, and the next Escape closes the island.
+TEST_F(IslandOnScreenTest, TheOpenIslandHasTheKeysAgainAfterTheTrayMenuClosesWithEscape) {
+    X11TestDesktop desktop;
+    TestTrayHost tray(desktop);
+    ASSERT_NO_FATAL_FAILURE(launchDocked(tray));
+    const auto open = openWithHotKey();
+    ASSERT_TRUE(open) << "the hot key did not open the island";
+    const QImage before = steadyScreen();
+
+    const std::map<xcb_window_t, QRect> shown = shownOverrideRedirectWindows(connection, root);
+    const auto menuShows = [&] {
+        return std::ranges::any_of(shownOverrideRedirectWindows(connection, root),
+                                   [&](const auto& window) { return !shown.contains(window.first); });
+    };
+    desktop.movePointer(tray.iconCentre().x(), tray.iconCentre().y());
+    desktop.click(3);
+    ASSERT_TRUE(processEventsUntil(menuShows)) << "the icon's menu never showed";
+    typeKeys({escapeKey});
+    ASSERT_TRUE(processEventsUntil([&] { return !menuShows(); })) << "Escape did not close the menu";
+    ASSERT_TRUE(standsThroughTenScreens(true)) << "the island closed with the menu";
+
+    typeKeys({tabKey});
+    EXPECT_TRUE(waitForRing(before, *open)) << "Tab drew no ring after the menu";
+    typeKeys({escapeKey});
+    EXPECT_TRUE(waitForIsland(isCompact)) << "Escape did not close the island after the menu";
+}
+
+TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndGoes) {
+    launch({});
+    ASSERT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }));
+    // A desktop panel 30 pixels tall docks at the top edge: the screen stays, the work area shrinks.
+    setWorkArea(QRect(0, 30, 1920, 1050));
+    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 30; }))
+        << "the island stayed under the desktop panel";
+    setWorkArea(QRect(0, 0, 1920, 1080));
+    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }))
+        << "the island stayed below the desktop panel that went";
 }
 
 // The tray's menu, opened with the pointer on the program's icon in the desktop's tray: its first item

@@ -66,11 +66,15 @@ public:
 };
 
 // openbox as the window manager of the test's X server, as it starts without a configuration of the
-// user's: it gives the focus to each new window and announces the active window.
+// user's (or with the configuration file given): it gives the focus to each new window and announces the
+// active window.
 class WindowManager : public ScreenManagerProcess {
 public:
-    explicit WindowManager(xcb_connection_t* connection)
-        : ScreenManagerProcess(connection, "WM_S0", QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}) {}
+    explicit WindowManager(xcb_connection_t* connection, const QString& configuration = {})
+        : ScreenManagerProcess(connection, "WM_S0", QStringLiteral("openbox"),
+                               configuration.isEmpty() ? QStringList{QStringLiteral("--sm-disable")}
+                                                       : QStringList{QStringLiteral("--sm-disable"),
+                                                                     QStringLiteral("--config-file"), configuration}) {}
 };
 
 }  // namespace nimbrel

@@ -20,5 +20,6 @@ constexpr std::uint32_t rightKey = 0xff53;
 constexpr std::uint32_t downKey = 0xff54;
 constexpr std::uint32_t pageUpKey = 0xff55;
 constexpr std::uint32_t pageDownKey = 0xff56;
+constexpr std::uint32_t f12Key = 0xffc9;
 
 }  // namespace nimbrel::x11_keys
