@@ -196,6 +196,9 @@ protected:
         return processEventsUntil([&] { return condition(eventsIn(calendarID)); }, edsStoreDeadlineMs);
     }
 
+    // What the test of that name checks, in the messages of this process's language.
+    void endsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd();
+
     static inline EdsTestStore* store = nullptr;
     std::shared_ptr<EdsCalendarStoreClient> client;
     int changeCount = 0;
@@ -661,8 +664,16 @@ std::string endedConnectionName(const std::string& busAddress) {
 // for what was left out meets the calendar service's end (the bus answers that the service's connection has
 // ended, as it does when the factory dies with the request under way) before the client hears of it. That
 // ends the calendar's connection as its backend's death would: the day read last stays on show, never a clear
-// or unreadable one, until the calendar is read again.
+// or unreadable one, until the calendar is read again. The same in GLib's English and German messages.
 TEST_F(EdsCalendarStoreClientTest, EndsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd) {
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        if (testing_support::ranInItsOwnProcess({{"LANGUAGE", language}, {"LANG", "C.UTF-8"}})) continue;
+        endsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd();
+    }
+}
+
+void EdsCalendarStoreClientTest::endsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd() {
     const std::time_t today = timeOfWallInstant(edsDayStart);
     FullCalendarEvents full(today + 86'400);
     full.events = {{"harbour", {"Harbour walk", today + 9 * 3600}}, {"car-wash", {"Car wash", today + 15 * 3600}}};
