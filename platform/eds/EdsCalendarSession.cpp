@@ -34,6 +34,8 @@ constexpr const char* edsAllTasksQuery = "#t";
 
 // Why a calendar whose connection ends again and again is unreadable.
 constexpr const char* keepsStoppingReason = "the calendar service keeps stopping";
+// What the log says of the first end in a row of that kind.
+constexpr const char* stoppedReason = "the calendar service stopped";
 
 // Whether the store's copy of the calendar never held anything: its revision is set at its first change.
 bool edsCopyNeverFilled(ECalClient* client) {
@@ -447,18 +449,20 @@ EdsCalendarConnection::Retry EdsCalendarSession::endConnection(EdsFollowedList& 
     return list.connection.end(std::move(reason), ended);
 }
 
-// Each end and failure is one line of the log, with the pause after it and what the store said.
+// Each end and failure is one line of the log, with the pause after it and what the store said; an end that
+// follows another without a recovery between says how many in a row.
 void EdsCalendarSession::dropBrokenClient(const std::string& id, EdsFollowedList& list, EdsReadFailure failure) {
     const Kind kind = list.kind();
     const bool ended = failure.serviceLeft;
-    const QString why = loggedReason(failure);
-    const EdsCalendarConnection::Retry retry = endConnection(list, std::move(failure.reason), ended);
+    const EdsCalendarConnection::Retry retry = endConnection(list, failure.reason, ended);
+    const bool again = ended && retry.endsInARow > 1;
+    if (ended && !again && failure.reason == keepsStoppingReason) failure.reason = stoppedReason;
     AppLogger::sources().notice(
         QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
             .arg(kind == Kind::events ? QStringLiteral("calendar") : QStringLiteral("task list"),
                  AppLogger::privateValue(QString::fromStdString(id)),
-                 ended ? QStringLiteral("ended") : QStringLiteral("failed"), why,
-                 ended ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
+                 ended ? QStringLiteral("ended") : QStringLiteral("failed"), loggedReason(failure),
+                 again ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
             .arg(retry.pauseMs / 1000));
     // A pause that passes while the registry is away is over: the registry's return connects it.
     list.connection.waitOut(context_, retry.pauseMs, [this, kind, id] {

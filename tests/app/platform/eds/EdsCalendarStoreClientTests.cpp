@@ -999,9 +999,10 @@ TEST_F(EdsCalendarStoreClientTest, ConnectsACalendarWhoseBackendDiesAfterEachRea
 }
 
 // The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
-// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one. Then it
-// ends twice in a row, the second time as soon as the client has started it anew (while it opens the
-// calendar): still the day it read, never one that could not be read.
+// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one, and the
+// log says that the service stopped, not that it keeps stopping. Then it ends twice in a row, the second time
+// as soon as the client has started it anew (while it opens the calendar): still the day it read, never one
+// that could not be read, and the log counts the ends in a row.
 TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryRestarts) {
     const std::string crowded = store->addCalendar("Crowded", "#aa8822");
     constexpr std::size_t slots = 2'000;
@@ -1028,6 +1029,7 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
     const Subscription reread = client->observeChanges([&] { rereading = rereading || held.reading; });
     for (const bool again : {false, true}) {
         SCOPED_TRACE(again ? "ended during its restart" : "ended once");
+        testing_support::LogCapture log;
         rereading = false;
         const std::size_t shownBefore = run.shown.size();
         store->stopServices({"Calendar"});
@@ -1046,6 +1048,20 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
             << run.source->hub().readFailure().value().value_or("");
         EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
         EXPECT_FALSE(run.showedUnreadable(shownBefore));
+        std::vector<std::string> ends;
+        for (const testing_support::LogLine& line : log.lines()) {
+            if (line.message.starts_with("calendar store: calendar " + crowded + " ended ("))
+                ends.push_back(line.message);
+        }
+        ASSERT_FALSE(ends.empty());
+        const auto inARow = [](const std::string& line) { return line.find(" in a row; ") != std::string::npos; };
+        if (again) {
+            EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), inARow)) << testing::PrintToString(ends);
+        } else {
+            EXPECT_TRUE(std::none_of(ends.begin(), ends.end(), [&](const std::string& line) {
+                return inARow(line) || line.find("keeps stopping") != std::string::npos;
+            })) << testing::PrintToString(ends);
+        }
     }
     store->retireCalendar(crowded);
 }
