@@ -11,6 +11,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libpulse-dev pulseaudio pulseaudio-utils
   libglib2.0-dev
+  # GLib's translations: the calendar store's tests read its messages in German too.
+  libglib2.0-data
   fonts-roboto-unhinted fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "platform/AppLogger.h"
+#include "platform/x11/QtX11Connection.h"
 
 namespace nimbrel {
 
@@ -18,10 +19,10 @@ namespace {
 std::atomic<QtMessageHandler> previousHandler = nullptr;
 std::function<void()>* lostHandler = nullptr;
 
-// Qt's X11 platform says this just before the process ends, whether its own event processing or an Xlib
-// call found the connection broken.
-bool reportsBrokenConnection(QtMsgType type, const QString& message) {
-    return type == QtWarningMsg && message.startsWith(QStringLiteral("The X11 connection broke"));
+// Qt's X11 platform warns just before the process ends, whether its own event processing or an Xlib call
+// found the connection broken: xcb then reports an error on it. The warning's words are not read.
+bool reportsBrokenConnection(QtMsgType type) {
+    return type == QtWarningMsg && qtX11ConnectionBroken();
 }
 
 bool onMainThread() {
@@ -35,7 +36,7 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     if (previous != nullptr) {
         previous(type, context, message);
     }
-    if (reportsBrokenConnection(type, message) && onMainThread() && lostHandler != nullptr) {
+    if (onMainThread() && lostHandler != nullptr && reportsBrokenConnection(type)) {
         // The end runs inside Qt's handler: the lines it logs go to the handler before the watch directly,
         // in the log's format as every other line.
         const DirectLogScope direct(previous);

@@ -51,13 +51,11 @@ void EdsCalendarOccurrences::change(std::vector<GObjectPointer<ICalComponent>> o
 EdsCalendarOccurrences::LeftOutSpan EdsCalendarOccurrences::readLeftOut(const EdsEventWindow& window) {
     WallInstant complete;
     Duration span = firstLeftOutSpan;
-    bool zoneless = zonelessNotKept_;
     if (latestStart_) {
         // The store's starts are whole seconds: what starts at the latest start is held when none then was left
         // out. A span still asked is overtaken: what it was to bring is asked again.
         const WallInstant known = allAtLatestStartHeld_ ? *latestStart_ + Duration::seconds(1) : *latestStart_;
         complete = completeBefore_ ? std::min(*completeBefore_, known) : known;
-        zoneless = zoneless || (asked_ && asked_->zoneless);
         latestStart_.reset();
     } else {
         complete = asked_->until;
@@ -65,9 +63,10 @@ EdsCalendarOccurrences::LeftOutSpan EdsCalendarOccurrences::readLeftOut(const Ed
     }
     // What started earlier and is still under way occurs in a span from the moment read from all the same.
     const WallInstant from = std::max(complete, window.from);
-    const WallInstant until = zoneless || !(from + span < window.end) ? std::max(from, window.end) : from + span;
+    const WallInstant until = !(from + span < window.end) ? std::max(from, window.end) : from + span;
+    // An object without a zone that was not kept occurs only from the earliest start left out of one on.
+    const bool zoneless = zonelessNotKeptFrom_ && *zonelessNotKeptFrom_ < until;
     asked_ = LeftOutSpan{.from = from, .until = until, .zoneless = zoneless};
-    zonelessNotKept_ = false;
     completeBefore_ = complete;
     nextSpanDue_ = false;
     changedSince_.clear();
@@ -84,8 +83,8 @@ void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponen
     }
     // The store may place those it places by a zone of its own outside the span: each kept is read again.
     std::vector<std::pair<ObjectKey, GObjectPointer<ICalComponent>>> zoneless;
-    for (const auto& [key, object] : zonelessLeftOut_)
-        zoneless.emplace_back(key, retained(object.get()));
+    for (const auto& [key, kept] : zonelessLeftOut_)
+        zoneless.emplace_back(key, retained(kept.object.get()));
     for (auto& [key, object] : zoneless)
         put(std::move(key), std::move(object), window);
     changedSince_.clear();
@@ -101,7 +100,7 @@ void EdsCalendarOccurrences::leftOutRead(std::vector<GObjectPointer<ICalComponen
         allAtLatestStartHeld_ = true;
     }
     // What starts by the latest start held is all there is; without one, every occurrence in the window is held.
-    if (!latestStart_) zonelessNotKept_ = false;
+    if (!latestStart_) zonelessNotKeptFrom_.reset();
     completeBefore_.reset();
     asked_.reset();
 }
@@ -116,13 +115,17 @@ std::optional<WallInstant> EdsCalendarOccurrences::readUntil() const {
 
 void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window) {
     auto entry = held_.find(key);
-    if (entry == held_.end() && held_.size() >= maximumObjects) return;
+    const auto kept = zonelessLeftOut_.find(key);
+    // An object beyond the bound is left out, but for the copy kept of one, which is brought up to date.
+    const bool beyondBound = entry == held_.end() && held_.size() >= maximumObjects;
+    if (beyondBound && kept == zonelessLeftOut_.end()) return;
     EdsObjectOccurrences read = objectOccurrences(object.get(), window, readUntil());
-    if (read.zoneless && read.startsLater) {
-        keepZoneless(key, object.get());
-    } else {
-        zonelessLeftOut_.erase(key);
+    if (read.zoneless && read.laterStart) {
+        keepZoneless(key, object.get(), *read.laterStart);
+    } else if (kept != zonelessLeftOut_.end()) {
+        dropZoneless(kept);
     }
+    if (beyondBound) return;
     // An event with nothing in the window (the view reaches beyond it) takes no room; a changed occurrence
     // is kept wherever it moved, as it stands in for the one its series gives.
     if (key.second.empty() && read.events.empty() && !read.cutAt) {
@@ -229,7 +232,7 @@ void EdsCalendarOccurrences::trim() {
         // the store places by a zone of its own.
         held.read.cutAt.reset();
         if (held.read.zoneless) {
-            keepZoneless(entry->first, held.object.get());
+            keepZoneless(entry->first, held.object.get(), earliestLeftOut);
         } else {
             held.object.reset();
         }
@@ -244,20 +247,39 @@ void EdsCalendarOccurrences::trim() {
     latestStart_ = latest;
 }
 
-void EdsCalendarOccurrences::keepZoneless(const ObjectKey& key, ICalComponent* object) {
-    if (zonelessLeftOut_.contains(key) || zonelessLeftOut_.size() < maximumObjects) {
-        zonelessLeftOut_[key] = retained(object);
-    } else {
-        zonelessNotKept_ = true;
+void EdsCalendarOccurrences::keepZoneless(const ObjectKey& key, ICalComponent* object, WallInstant leftOutFrom) {
+    if (const auto kept = zonelessLeftOut_.find(key); kept != zonelessLeftOut_.end()) {
+        zonelessByStart_.erase({kept->second.leftOutFrom, key});
+        kept->second = {.leftOutFrom = leftOutFrom, .object = retained(object)};
+        zonelessByStart_.emplace(leftOutFrom, key);
+        return;
     }
+    if (zonelessLeftOut_.size() >= maximumObjects) {
+        // The later of the two is not kept.
+        const auto latest = std::prev(zonelessByStart_.end());
+        const WallInstant notKept = std::max(leftOutFrom, latest->first);
+        zonelessNotKeptFrom_ = zonelessNotKeptFrom_ ? std::min(*zonelessNotKeptFrom_, notKept) : notKept;
+        if (!(leftOutFrom < latest->first)) return;
+        dropZoneless(zonelessLeftOut_.find(latest->second));
+    }
+    zonelessLeftOut_.emplace(key, ZonelessKept{.leftOutFrom = leftOutFrom, .object = retained(object)});
+    zonelessByStart_.emplace(leftOutFrom, key);
+}
+
+EdsCalendarOccurrences::ZonelessCopies::iterator EdsCalendarOccurrences::dropZoneless(ZonelessCopies::iterator kept) {
+    zonelessByStart_.erase({kept->second.leftOutFrom, kept->first});
+    return zonelessLeftOut_.erase(kept);
 }
 
 void EdsCalendarOccurrences::remove(const std::vector<ObjectKey>& keys) {
     for (const auto& [uid, recurrence] : keys) {
         if (recurrence.empty()) {
-            std::erase_if(zonelessLeftOut_, [&uid](const auto& kept) { return kept.first.first == uid; });
-        } else {
-            zonelessLeftOut_.erase({uid, recurrence});
+            // The event's own object sorts first of its objects.
+            for (auto kept = zonelessLeftOut_.lower_bound({uid, ""});
+                 kept != zonelessLeftOut_.end() && kept->first.first == uid;)
+                kept = dropZoneless(kept);
+        } else if (const auto kept = zonelessLeftOut_.find({uid, recurrence}); kept != zonelessLeftOut_.end()) {
+            dropZoneless(kept);
         }
         if (completeBefore_) {
             if (recurrence.empty()) {
@@ -334,7 +356,8 @@ void EdsCalendarOccurrences::clear() {
     shown_ = 0;
     latestStart_.reset();
     zonelessLeftOut_.clear();
-    zonelessNotKept_ = false;
+    zonelessByStart_.clear();
+    zonelessNotKeptFrom_.reset();
     completeBefore_.reset();
     asked_.reset();
     nextSpanDue_ = false;

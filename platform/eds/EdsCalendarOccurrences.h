@@ -33,7 +33,9 @@ namespace nimbrel {
 // earlier being held, and the objects kept are read again up to its end; then the next span, twice as long,
 // until the bound is reached again or the window ends. At most `maximumObjects` objects, twice as many as occurrences,
 // so that only changed occurrences standing in for one outside the window can fill them: an object beyond them is left
-// out. Used on the store session's thread.
+// out, but for the copy kept of one the store places by a zone of its own, which a change brings up to date. Of those
+// copies at most `maximumObjects` too, of the objects whose occurrences left out start first. Used on the store
+// session's thread.
 class EdsCalendarOccurrences {
 public:
     static constexpr std::size_t maximumOccurrences = EarliestOccurrences::maximumPerWindow;
@@ -49,8 +51,8 @@ public:
         WallInstant from;
         WallInstant until;
         // An object whose times the store places by a zone of its own (`EdsObjectOccurrences::zoneless`) may
-        // be among those left out and not kept: the store is to be asked with margins that cover any zone,
-        // which take it beyond any span, so the span reaches the window's end.
+        // occur in the span without being kept: the store is to be asked with margins on both sides that cover
+        // any zone.
         bool zoneless = false;
     };
 
@@ -69,9 +71,9 @@ public:
     // (`completeBefore`). The first span starts just after the latest start held when none that starts then
     // was left out, else at that start, and lasts `firstLeftOutSpan`; each next starts where the last
     // ended and lasts twice as long; a span overtaken by a change is asked again from the earlier of its start
-    // and that start. No span starts before the moment read from, nor goes past the window's end, which a
-    // span reaches at once while an object the store places by a zone of its own may be among those left out
-    // without being kept. Until `leftOutRead` an object changed is read up to the span's end.
+    // and that start. No span starts before the moment read from, nor goes past the window's end; one that
+    // reaches past the first start left out of an object the store places by a zone of its own that was not
+    // kept is `zoneless`. Until `leftOutRead` an object changed is read up to the span's end.
     LeftOutSpan readLeftOut(const EdsEventWindow& window);
     // The store's answer: its objects that occur in the span. Each is read up to the span's end, but for
     // those changed or removed since `readLeftOut`, of which what the view gave since is the later, and so is
@@ -114,6 +116,14 @@ private:
     // in for (seconds since the reference date).
     using Replaced = std::pair<std::string, double>;
 
+    // An object the store places by a zone of its own of which some occurrences in the window are left out:
+    // the start of the first of them, and the object.
+    struct ZonelessKept {
+        WallInstant leftOutFrom;
+        GObjectPointer<ICalComponent> object;
+    };
+    using ZonelessCopies = std::map<ObjectKey, ZonelessKept>;
+
     // The key of the store's object; none for one refused.
     static std::optional<ObjectKey> keyOf(ICalComponent* object);
     void put(ObjectKey key, GObjectPointer<ICalComponent> object, const EdsEventWindow& window);
@@ -133,9 +143,12 @@ private:
     // Leaves out the latest held until `maximumOccurrences` are shown, and the objects left without
     // occurrences that stand in for none.
     void trim();
-    // Keeps the object, one the store places by a zone of its own of which some occurrences are left out,
-    // while fewer than `maximumObjects` are kept.
-    void keepZoneless(const ObjectKey& key, ICalComponent* object);
+    // Keeps the object, one the store places by a zone of its own of which the occurrences from `leftOutFrom` on
+    // are left out. Of those, the `maximumObjects` whose occurrences left out start first are kept: the spans
+    // asked reach the bound again before they reach those of an object not kept, unless many kept go first.
+    void keepZoneless(const ObjectKey& key, ICalComponent* object, WallInstant leftOutFrom);
+    // Forgets the copy; answers the one after it.
+    ZonelessCopies::iterator dropZoneless(ZonelessCopies::iterator kept);
     // The latest start an object is read up to, if any.
     std::optional<WallInstant> readUntil() const;
 
@@ -152,10 +165,13 @@ private:
     // Whether every occurrence that starts at `latestStart_` is held: the bound may fall among those that
     // start together.
     bool allAtLatestStartHeld_ = false;
-    // The objects the store places by a zone of its own of which some occurrences in the window are left out,
-    // and whether one was left out without being kept since the last `readLeftOut`.
-    std::map<ObjectKey, GObjectPointer<ICalComponent>> zonelessLeftOut_;
-    bool zonelessNotKept_ = false;
+    // The objects the store places by a zone of its own of which some occurrences in the window are left out.
+    ZonelessCopies zonelessLeftOut_;
+    // The same, by the start of the first occurrence left out.
+    std::set<std::pair<WallInstant, ObjectKey>> zonelessByStart_;
+    // The earliest start of an occurrence left out of such an object that is not kept, until nothing is left
+    // out: a span that reaches past it is asked with both margins.
+    std::optional<WallInstant> zonelessNotKeptFrom_;
     // While what was left out is read again: the start before which every occurrence is held, the last span
     // asked (objects are read up to its end), whether its answer left the next span to ask, the objects
     // changed or removed since it was asked, and the events removed with all their objects since.

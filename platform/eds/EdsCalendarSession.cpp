@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsReadFailure.h"
 #include "platform/eds/EdsTaskEntries.h"
+#include "platform/gio/GErrorRelease.h"
 
 namespace nimbrel {
 
@@ -31,6 +34,8 @@ constexpr const char* edsAllTasksQuery = "#t";
 
 // Why a calendar whose connection ends again and again is unreadable.
 constexpr const char* keepsStoppingReason = "the calendar service keeps stopping";
+// What the log says of the first end in a row of that kind.
+constexpr const char* stoppedReason = "the calendar service stopped";
 
 // Whether the store's copy of the calendar never held anything: its revision is set at its first change.
 bool edsCopyNeverFilled(ECalClient* client) {
@@ -58,6 +63,14 @@ struct EdsCalendarSession::Pending {
     std::uint64_t request = 0;
     // How many times the calendar factory had left when it was asked.
     std::uint64_t factoryDepartures = 0;
+    // Of a request made through a client: the owner of the factory's name that the client was connected to.
+    std::optional<std::string> serviceOwner{};
+
+    // The path of its request, made through `client` unless it asked for one.
+    EdsRequestPath path(GObject* client) const {
+        return client != nullptr ? edsPathThrough(edsClientProxy(edsCalClient(client)), serviceOwner)
+                                 : EdsRequestPath::connecting;
+    }
 };
 
 struct EdsCalendarSession::Hop {
@@ -334,8 +347,9 @@ void EdsCalendarSession::takeSyncStep(const std::string& id, EdsFollowedList& ca
     case EdsServerSync::Next::askForSync: {
         const std::uint64_t request = ++requests_;
         calendar.connection.syncAsked(request);
-        eds().e_client_refresh(edsClient(calendar.client.get()), cancellable_.get(), syncAnswered,
-                               new Pending{lifetime_.weak(), Kind::events, id, request});
+        eds().e_client_refresh(
+            edsClient(calendar.client.get()), cancellable_.get(), syncAnswered,
+            new Pending{lifetime_.weak(), Kind::events, id, request, factoryDepartures_, calendar.serviceOwner});
         return;
     }
     case EdsServerSync::Next::readAgain:
@@ -352,7 +366,7 @@ void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpo
     const bool taken = eds().e_client_refresh_finish(edsClient(client), result, &error) != FALSE;
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::optional<EdsReadFailure> failure;
-    if (!taken) failure = readFailure(error);
+    if (!taken) failure = readFailure(error, pending->path(client));
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -404,6 +418,7 @@ void EdsCalendarSession::dropClient(EdsFollowedList& list) {
     if (!list.client) return;
     gio().disconnectAll(list.client.get(), this);
     letGo(list.client);
+    list.serviceOwner.reset();
 }
 
 template <typename Matches>
@@ -434,18 +449,20 @@ EdsCalendarConnection::Retry EdsCalendarSession::endConnection(EdsFollowedList& 
     return list.connection.end(std::move(reason), ended);
 }
 
-// Each end and failure is one line of the log, with the pause after it and what the store said.
+// Each end and failure is one line of the log, with the pause after it and what the store said; an end that
+// follows another without a recovery between says how many in a row.
 void EdsCalendarSession::dropBrokenClient(const std::string& id, EdsFollowedList& list, EdsReadFailure failure) {
     const Kind kind = list.kind();
     const bool ended = failure.serviceLeft;
-    const QString why = loggedReason(failure);
-    const EdsCalendarConnection::Retry retry = endConnection(list, std::move(failure.reason), ended);
+    const EdsCalendarConnection::Retry retry = endConnection(list, failure.reason, ended);
+    const bool again = ended && retry.endsInARow > 1;
+    if (ended && !again && failure.reason == keepsStoppingReason) failure.reason = stoppedReason;
     AppLogger::sources().notice(
         QStringLiteral("calendar store: %1 %2 %3 (%4)%5; connecting it again in %6 s")
             .arg(kind == Kind::events ? QStringLiteral("calendar") : QStringLiteral("task list"),
                  AppLogger::privateValue(QString::fromStdString(id)),
-                 ended ? QStringLiteral("ended") : QStringLiteral("failed"), why,
-                 ended ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
+                 ended ? QStringLiteral("ended") : QStringLiteral("failed"), loggedReason(failure),
+                 again ? QStringLiteral(", %1 in a row").arg(retry.endsInARow) : QString())
             .arg(retry.pauseMs / 1000));
     // A pause that passes while the registry is away is over: the registry's return connects it.
     list.connection.waitOut(context_, retry.pauseMs, [this, kind, id] {
@@ -476,7 +493,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GError* error = nullptr;
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    EdsReadFailure failure = client ? EdsReadFailure() : readFailure(error);
+    EdsReadFailure failure = client ? EdsReadFailure() : readFailure(error, pending->path(nullptr));
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -490,6 +507,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     if (!client) return session->requestFailed(*pending, list, std::move(failure));
     list.connection.clientHeld();
     list.client.reset(edsCalClient(client.release()));
+    list.serviceOwner = edsProxyOwner(edsClientProxy(list.client.get()));
     gio().connect(list.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
     gio().connect(list.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
     if (list.serverSync()) {
@@ -544,8 +562,9 @@ void EdsCalendarSession::readAgainIfLeftOut(const std::string& id, EdsFollowedLi
                                             : edsZonedEventQuery(span.from, span.until);
     const std::uint64_t request = ++requests_;
     calendar.connection.leftOutAsked(request);
-    eds().e_cal_client_get_object_list(calendar.client.get(), query.c_str(), cancellable_.get(), leftOutAnswered,
-                                       new Pending{lifetime_.weak(), Kind::events, id, request, factoryDepartures_});
+    eds().e_cal_client_get_object_list(
+        calendar.client.get(), query.c_str(), cancellable_.get(), leftOutAnswered,
+        new Pending{lifetime_.weak(), Kind::events, id, request, factoryDepartures_, calendar.serviceOwner});
 }
 
 // An answer for a view closed since, or overtaken by a later request, is dropped. A request that met the
@@ -559,7 +578,7 @@ void EdsCalendarSession::leftOutAnswered(GObject* client, GAsyncResult* result, 
                       FALSE;
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::optional<EdsReadFailure> failure;
-    if (!read) failure = readFailure(error);
+    if (!read) failure = readFailure(error, pending->path(client));
     g_clear_error(&error);
     std::vector<GObjectPointer<ICalComponent>> objects;
     for (GSList* item = answered; item != nullptr; item = item->next) {
@@ -624,8 +643,9 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
     }
     const std::uint64_t request = ++requests_;
     list.connection.openView(request);
-    eds().e_cal_client_get_view(list.client.get(), query.c_str(), cancellable_.get(), viewReady,
-                                new Pending{lifetime_.weak(), kind, id, request, factoryDepartures_});
+    eds().e_cal_client_get_view(
+        list.client.get(), query.c_str(), cancellable_.get(), viewReady,
+        new Pending{lifetime_.weak(), kind, id, request, factoryDepartures_, list.serviceOwner});
 }
 
 // The view ends on the store's side when it is released.
@@ -644,7 +664,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     GError* error = nullptr;
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    EdsReadFailure failure = made ? EdsReadFailure() : readFailure(error);
+    EdsReadFailure failure = made ? EdsReadFailure() : readFailure(error, pending->path(client));
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -738,13 +758,16 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
 
 // A view that ends in an error has not given all it held.
 void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
-    std::optional<EdsReadFailure> failure;
-    if (error != nullptr) failure = readFailure(error);
+    // The error lives only while the signal is emitted: a copy of it is judged with the calendar's client.
+    std::shared_ptr<GError> failed = error != nullptr ? std::shared_ptr<GError>(g_error_copy(error), GErrorRelease())
+                                                      : nullptr;
     changeThroughView(
         view, data,
-        [failure = std::move(failure)](EdsCalendarSession& session, const std::string& id, EdsFollowedList& list) {
-            if (failure) {
-                session.dropBrokenClient(id, list, *failure);
+        [failed = std::move(failed)](EdsCalendarSession& session, const std::string& id, EdsFollowedList& list) {
+            if (failed) {
+                session.dropBrokenClient(
+                    id, list,
+                    readFailure(failed.get(), edsPathThrough(edsClientProxy(list.client.get()), list.serviceOwner)));
                 return;
             }
             list.connection.viewRead();

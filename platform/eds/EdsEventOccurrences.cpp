@@ -80,6 +80,7 @@ gboolean edsAddOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpoint
     const WallInstant starts = edsInstantOf(start, expansion.window->localZone);
     if (expansion.latestStart && *expansion.latestStart < starts) {
         found.startsLater = true;
+        found.laterStart = starts;
         return FALSE;
     }
     expansion.lastStart = starts;

@@ -25,6 +25,9 @@ struct EdsObjectOccurrences {
     // of a single event, a changed occurrence and a zoneless series; taken as so of any other series, whose
     // span after it is not worked out.
     bool startsLater = false;
+    // The start of the first occurrence that starts later, when it was met (of a single event, a changed
+    // occurrence and a zoneless series).
+    std::optional<WallInstant> laterStart;
     // One of its times has no zone that the store reads as the program does (an all-day date, a floating
     // time, a zone the window cannot name): the store places it by a zone of its own.
     bool zoneless = false;

@@ -62,6 +62,8 @@ public:
 
     GObjectPointer<ESource> source;
     GObjectPointer<ECalClient> client;
+    // The owner of the calendar factory's name that its client was connected to (`edsProxyOwner`).
+    std::optional<std::string> serviceOwner;
     GObjectPointer<ECalClientView> view;
     EdsCalendarConnection connection;
 

@@ -1,11 +1,9 @@
 #include "platform/eds/EdsReadFailure.h"
 
-#include <gio/gio.h>
-
 #include <optional>
-#include <string_view>
 
 #include "core/text/OutsideText.h"
+#include "platform/gio/GioLibraries.h"
 
 namespace nimbrel {
 
@@ -15,27 +13,30 @@ bool edsBusError(const GError* error) {
     return error != nullptr && error->domain == g_quark_try_string("g-dbus-error-quark");
 }
 
-// The bus answers ServiceUnknown or NameHasNoOwner, naming the connection's unique name (":1.42"), for a
-// call to a connection that has ended: the service ran and is gone, no start of it failed.
-bool edsNamesAnEndedConnection(const GError* error) {
+// The bus answers a call to a connection that has ended as one to a name without an owner. A client's proxy
+// calls the connection that owned its service's name, and never has the bus start a service: through a
+// client, that answer means the service it was connected to has ended, no start of it failed.
+bool edsBusFoundNoOwner(const GError* error) {
     return edsBusError(error) &&
-           (error->code == G_DBUS_ERROR_SERVICE_UNKNOWN || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER) &&
-           error->message != nullptr && std::string_view(error->message).find("name :") != std::string_view::npos;
+           (error->code == G_DBUS_ERROR_SERVICE_UNKNOWN || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER);
 }
 
-// A proxy that follows a well-known name without starting its service refuses a call while the name has no
-// owner: the service it followed, which the calendar's client was connected to, has ended.
-bool edsProxyLostItsService(const GError* error) {
-    return error != nullptr && error->domain == g_quark_try_string("g-io-error-quark") &&
-           error->code == G_IO_ERROR_FAILED && error->message != nullptr &&
-           std::string_view(error->message).find(" without an owner") != std::string_view::npos;
+bool edsServiceLeftUnanswered(const GError* error, EdsRequestPath path) {
+    switch (path) {
+    case EdsRequestPath::throughClientOfEndedService:
+        return true;
+    case EdsRequestPath::throughClient:
+        if (edsBusFoundNoOwner(error)) return true;
+        break;
+    case EdsRequestPath::connecting:
+        break;
+    }
+    return edsBusError(error) && error->code == G_DBUS_ERROR_NO_REPLY;
 }
 
 // The program's own phrase for the error, when it has one.
-std::optional<std::string> edsPlainReason(const GError* error) {
-    if (error == nullptr || edsNamesAnEndedConnection(error) || edsProxyLostItsService(error)) {
-        return "the calendar service did not answer";
-    }
+std::optional<std::string> edsPlainReason(const GError* error, bool serviceLeft) {
+    if (error == nullptr || serviceLeft) return "the calendar service did not answer";
     // The factory has no backend for the calendar's kind.
     if (error->domain == g_quark_try_string("g-io-error-quark") && error->code == G_IO_ERROR_NOT_SUPPORTED) {
         return "this kind of calendar is not supported by the installed calendar service";
@@ -60,11 +61,6 @@ std::optional<std::string> edsPlainReason(const GError* error) {
     }
 }
 
-bool edsServiceLeftUnanswered(const GError* error) {
-    return (edsBusError(error) && error->code == G_DBUS_ERROR_NO_REPLY) || edsNamesAnEndedConnection(error) ||
-           edsProxyLostItsService(error);
-}
-
 // The store's message whole, for the log; none when it gave none.
 std::string edsStoreMessage(const GError* error) {
     return error != nullptr && error->message != nullptr ? OutsideText::bounded(error->message) : std::string();
@@ -72,10 +68,33 @@ std::string edsStoreMessage(const GError* error) {
 
 }  // namespace
 
-EdsReadFailure readFailure(const GError* error) {
-    return {.reason = edsPlainReason(error).value_or("the calendar store reported an error"),
+EdsReadFailure readFailure(const GError* error, EdsRequestPath path) {
+    const bool serviceLeft = edsServiceLeftUnanswered(error, path);
+    return {.reason = edsPlainReason(error, serviceLeft).value_or("the calendar store reported an error"),
             .storeMessage = edsStoreMessage(error),
-            .serviceLeft = edsServiceLeftUnanswered(error)};
+            .serviceLeft = serviceLeft};
+}
+
+// The client library's class still offers its proxy, as a method it no longer documents.
+GDBusProxy* edsClientProxy(ECalClient* client) {
+    if (client == nullptr) return nullptr;
+    const auto* klass = reinterpret_cast<const EClientClass*>(reinterpret_cast<GTypeInstance*>(client)->g_class);
+    return klass->get_dbus_proxy != nullptr ? klass->get_dbus_proxy(reinterpret_cast<EClient*>(client)) : nullptr;
+}
+
+std::optional<std::string> edsProxyOwner(GDBusProxy* proxy) {
+    if (proxy == nullptr) return std::nullopt;
+    gchar* owner = gio().g_dbus_proxy_get_name_owner(proxy);
+    std::string unique = owner != nullptr ? owner : "";
+    g_free(owner);
+    return unique;
+}
+
+EdsRequestPath edsPathThrough(GDBusProxy* proxy, const std::optional<std::string>& connectedOwner) {
+    const std::optional<std::string> owner = edsProxyOwner(proxy);
+    if (!owner || !connectedOwner) return EdsRequestPath::throughClient;
+    return owner->empty() || *owner != *connectedOwner ? EdsRequestPath::throughClientOfEndedService
+                                                       : EdsRequestPath::throughClient;
 }
 
 EdsReadFailure unreachableFailure(ESourceCredentialsReason reason, const GError* error) {

@@ -42,6 +42,7 @@
     X(g_dbus_message_get_member)              \
     X(g_dbus_message_get_message_type)        \
     X(g_dbus_message_set_flags)               \
+    X(g_dbus_proxy_get_name_owner)            \
     X(g_desktop_app_info_get_categories)      \
     X(g_desktop_app_info_get_is_hidden)       \
     X(g_desktop_app_info_get_string)          \

@@ -18,6 +18,11 @@ std::optional<QtX11Connection> qtX11Connection() {
     return QtX11Connection{.connection = connection, .root = screen->root};
 }
 
+bool qtX11ConnectionBroken() {
+    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr && x11->connection() != nullptr && xcb_connection_has_error(x11->connection()) != 0;
+}
+
 std::uint32_t internX11Atom(xcb_connection_t* connection, std::string_view name) {
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());

@@ -20,6 +20,10 @@ struct QtX11Connection {
 // Nothing when no Qt application runs on X11.
 std::optional<QtX11Connection> qtX11Connection();
 
+// Whether Qt's connection to the X server has broken (xcb reports an error on it, after which it does nothing
+// more); false when no Qt application runs on X11.
+bool qtX11ConnectionBroken();
+
 // A reply or error of xcb, which allocates them with malloc.
 struct FreeX11Reply {
     void operator()(void* reply) const { std::free(reply); }

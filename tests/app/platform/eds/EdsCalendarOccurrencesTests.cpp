@@ -569,6 +569,99 @@ INSTANTIATE_TEST_SUITE_P(ZonelessLeftOut, EdsOccurrencesZonelessLeftOutTest,
                                            ZonelessCase{"allDayWeeklyHeldWhole", allDayWeeklyFromTheFirstDay, false}),
                          testing_support::CaseName());
 
+// Reads again what was left out a span at a time, the store answering of `objects`; answers the spans asked.
+std::vector<EdsCalendarOccurrences::LeftOutSpan> readAllLeftOut(EdsCalendarOccurrences& occurrences,
+                                                                const ObjectLines& objects,
+                                                                const EdsEventWindow& window) {
+    std::vector<EdsCalendarOccurrences::LeftOutSpan> asked;
+    while (occurrences.leftOutMayReturn()) {
+        asked.push_back(occurrences.readLeftOut(window));
+        occurrences.leftOutRead(storeAnswer(objects, asked.back(), window), window);
+    }
+    return asked;
+}
+
+// A series a thousand a minute from `start` seconds after the day's start (UTC).
+std::pair<std::string, std::string> minutely(const std::string& uid, long start) {
+    return {uid, eventLines(start, 30) + "RRULE:FREQ=MINUTELY;COUNT=1000\r\n"};
+}
+
+// Eleven series of a thousand a minute from 01:00 (UTC) and four from 00:00 the next day, a ferry without a
+// zone at 20:00, left out for the bound and kept, and as many changed occurrences moved out of the window as
+// objects are held at most. The ferry moves to 20:00 the next day while no more objects can be held: the
+// copy kept of it is brought up to date. Then a hundred moved occurrences and two series go, and what was
+// left out is read again: the ferry is left out the next day, past the bound, not placed where it was.
+TEST(EdsCalendarOccurrences, BringsTheCopyKeptOfAnObjectWithoutAZoneUpToDateWhileNoMoreObjectsCanBeHeld) {
+    const EdsEventWindow window = twoDaysFromTheirStart("full");
+    ObjectLines objects = elevenSeries();
+    for (long index = 0; index < 4; ++index)
+        objects.push_back(minutely("next-day-" + std::to_string(index), 86'400 + index * 15));
+    objects.emplace_back("ferry", "DTSTART:20300612T200000\r\nDTEND:20300612T210000\r\n");
+    EdsCalendarOccurrences occurrences;
+    changeObjects(occurrences, objects, window);
+    ObjectLines moved;
+    for (long index = 0; index < static_cast<long>(EdsCalendarOccurrences::maximumObjects); ++index) {
+        const std::string stamp = testing_support::edsUtcStamp(timeOfWallInstant(edsDayStart) - 30 * 86'400);
+        moved.emplace_back("moved-" + std::to_string(index),
+                           "RECURRENCE-ID:" + stamp + "\r\nDTSTART:" + stamp + "\r\nDTEND:" + stamp + "\r\n");
+    }
+    changeObjects(occurrences, moved, window);
+    objects.back().second = "DTSTART:20300613T200000\r\nDTEND:20300613T210000\r\n";
+    changeObjects(occurrences, {objects.back()}, window);
+
+    std::vector<EdsCalendarOccurrences::ObjectKey> gone{{"series-0", ""}, {"series-1", ""}};
+    for (long index = 0; index < 100; ++index)
+        gone.emplace_back("moved-" + std::to_string(index), "");
+    std::erase_if(objects, [](const auto& object) { return object.first == "series-0" || object.first == "series-1"; });
+    occurrences.remove(gone);
+    readAllLeftOut(occurrences, objects, window);
+    EXPECT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOccurrencesOf(objects, window));
+}
+
+// Eleven series of a thousand a minute in UTC from 01:00 and five from 04:30 the next day, read in Bangkok's
+// zone, and more events without a zone the next day than copies are kept, two seconds apart from midnight
+// there, the latest given first. The copies kept are of the earliest, so when two series go, what was left
+// out is read again an hour, then twice as long, at a time as ever, never up to the window's end at once.
+// When all kept go too, the spans that reach past the first of those not kept are asked with margins on both
+// sides: those are read, though the store places them after the span in which the bound is reached again.
+TEST(EdsCalendarOccurrences, KeepsTheCopiesOfTheEarliestObjectsWithoutAZoneLeftOutAndAsksSpansAsEver) {
+    EdsEventWindow window = twoDaysFromTheirStart("crowded");
+    window.localZone = i_cal_timezone_get_builtin_timezone("Asia/Bangkok");
+    constexpr long crowd = static_cast<long>(EdsCalendarOccurrences::maximumObjects) + 100;
+    ObjectLines zoneless;
+    for (long index = crowd - 1; index >= 0; --index) {
+        const std::time_t start = timeOfWallInstant(edsDayStart) + 86'400 + index * 2;
+        const std::string local = testing_support::edsUtcStamp(start).substr(0, 15);
+        zoneless.emplace_back("crowd-" + std::to_string(index), "DTSTART:" + local + "\r\nDTEND:" + local + "\r\n");
+    }
+    ObjectLines objects = elevenSeries();
+    for (long index = 0; index < 5; ++index)
+        objects.push_back(minutely("morning-" + std::to_string(index), 86'400 + 4 * 3600 + 1800 + index));
+    objects.insert(objects.end(), zoneless.begin(), zoneless.end());
+    EdsCalendarOccurrences occurrences;
+    changeObjects(occurrences, objects, window);
+
+    std::erase_if(objects, [](const auto& object) { return object.first == "series-4" || object.first == "series-5"; });
+    occurrences.remove({{"series-4", ""}, {"series-5", ""}});
+    const std::vector<EdsCalendarOccurrences::LeftOutSpan> spans = readAllLeftOut(occurrences, objects, window);
+    ASSERT_FALSE(spans.empty());
+    EXPECT_EQ(spans.front().until, spans.front().from + EdsCalendarOccurrences::firstLeftOutSpan);
+    EXPECT_TRUE(std::none_of(spans.begin(), spans.end(), [](const auto& span) { return span.zoneless; }));
+    EXPECT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOccurrencesOf(objects, window));
+
+    std::vector<EdsCalendarOccurrences::ObjectKey> kept;
+    for (long index = 0; index < static_cast<long>(EdsCalendarOccurrences::maximumObjects); ++index)
+        kept.emplace_back("crowd-" + std::to_string(index), "");
+    std::erase_if(objects, [](const auto& object) {
+        return object.first.starts_with("crowd-") &&
+               std::stol(object.first.substr(6)) < static_cast<long>(EdsCalendarOccurrences::maximumObjects);
+    });
+    occurrences.remove(kept);
+    const std::vector<EdsCalendarOccurrences::LeftOutSpan> past = readAllLeftOut(occurrences, objects, window);
+    EXPECT_TRUE(std::any_of(past.begin(), past.end(), [](const auto& span) { return span.zoneless; }));
+    EXPECT_EQ(testing_support::edsSpansOf(collected(occurrences)), firstOccurrencesOf(objects, window));
+}
+
 struct ChangedOccurrenceCase {
     const char* name;
     // DTSTART, DTEND and the rule of the series.

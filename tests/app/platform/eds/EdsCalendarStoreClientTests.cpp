@@ -196,6 +196,9 @@ protected:
         return processEventsUntil([&] { return condition(eventsIn(calendarID)); }, edsStoreDeadlineMs);
     }
 
+    // What the test of that name checks, in the messages of this process's language.
+    void endsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd();
+
     static inline EdsTestStore* store = nullptr;
     std::shared_ptr<EdsCalendarStoreClient> client;
     int changeCount = 0;
@@ -661,8 +664,16 @@ std::string endedConnectionName(const std::string& busAddress) {
 // for what was left out meets the calendar service's end (the bus answers that the service's connection has
 // ended, as it does when the factory dies with the request under way) before the client hears of it. That
 // ends the calendar's connection as its backend's death would: the day read last stays on show, never a clear
-// or unreadable one, until the calendar is read again.
+// or unreadable one, until the calendar is read again. The same in GLib's English and German messages.
 TEST_F(EdsCalendarStoreClientTest, EndsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd) {
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        if (testing_support::ranInItsOwnProcess({{"LANGUAGE", language}, {"LANG", "C.UTF-8"}})) continue;
+        endsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd();
+    }
+}
+
+void EdsCalendarStoreClientTest::endsTheConnectionWhenTheReadOfWhatWasLeftOutMeetsTheServicesEnd() {
     const std::time_t today = timeOfWallInstant(edsDayStart);
     FullCalendarEvents full(today + 86'400);
     full.events = {{"harbour", {"Harbour walk", today + 9 * 3600}}, {"car-wash", {"Car wash", today + 15 * 3600}}};
@@ -988,9 +999,10 @@ TEST_F(EdsCalendarStoreClientTest, ConnectsACalendarWhoseBackendDiesAfterEachRea
 }
 
 // The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
-// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one. Then it
-// ends twice in a row, the second time as soon as the client has started it anew (while it opens the
-// calendar): still the day it read, never one that could not be read.
+// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one, and the
+// log says that the service stopped, not that it keeps stopping. Then it ends twice in a row, the second time
+// as soon as the client has started it anew (while it opens the calendar): still the day it read, never one
+// that could not be read, and the log counts the ends in a row.
 TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryRestarts) {
     const std::string crowded = store->addCalendar("Crowded", "#aa8822");
     constexpr std::size_t slots = 2'000;
@@ -1017,6 +1029,7 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
     const Subscription reread = client->observeChanges([&] { rereading = rereading || held.reading; });
     for (const bool again : {false, true}) {
         SCOPED_TRACE(again ? "ended during its restart" : "ended once");
+        testing_support::LogCapture log;
         rereading = false;
         const std::size_t shownBefore = run.shown.size();
         store->stopServices({"Calendar"});
@@ -1035,6 +1048,20 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
             << run.source->hub().readFailure().value().value_or("");
         EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
         EXPECT_FALSE(run.showedUnreadable(shownBefore));
+        std::vector<std::string> ends;
+        for (const testing_support::LogLine& line : log.lines()) {
+            if (line.message.starts_with("calendar store: calendar " + crowded + " ended ("))
+                ends.push_back(line.message);
+        }
+        ASSERT_FALSE(ends.empty());
+        const auto inARow = [](const std::string& line) { return line.find(" in a row; ") != std::string::npos; };
+        if (again) {
+            EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), inARow)) << testing::PrintToString(ends);
+        } else {
+            EXPECT_TRUE(std::none_of(ends.begin(), ends.end(), [&](const std::string& line) {
+                return inARow(line) || line.find("keeps stopping") != std::string::npos;
+            })) << testing::PrintToString(ends);
+        }
     }
     store->retireCalendar(crowded);
 }
