@@ -31,22 +31,24 @@ enum class Backing {
     // A visual with an alpha channel, clear outside the outline (Qt clears what it repaints of such a
     // window). Compositing managers commonly cast no shadow of it (xcompmgr -c casts none). Within the
     // outline it is opaque, so it looks the same with a compositing manager as without one, which draws it
-    // from an image the X server keeps of it whole. Its background is clear, so that what comes to show of it
-    // (all of it as it is mapped, what a cut adds) is clear until the window paints it, never what the image
-    // held there: from the mapping on, a copy of what the screen showed beneath the window then (the window
-    // it replaces), and what the window showed there before. It is cleared where a cut takes away, just
-    // before the cut, as a compositing manager may go on showing that part as the image holds it. Without one
-    // the X server draws such a window from an image of its own, its alpha unseen: what a change of shape
-    // adds shows black until the window paints it, and a screenshot tool that reads each window through its
-    // own visual instead of the screen (`xwd`) shows the window's whole rectangle, black or what lay beneath
-    // the window when it was mapped.
+    // from an image the X server keeps of it whole. Shown, it grows only as it paints: a cut that adds to it
+    // goes to the X server with the frame that paints what it adds, so that a compositing manager never draws
+    // what the cut adds before the window has painted it. Its background is the backdrop, so that what comes
+    // to show of it before the window paints it (all of it as it is mapped) shows its own fill, never what
+    // the image held there: from the mapping on, a copy of what the screen showed beneath the window then
+    // (the window it replaces), and what the window showed there before. It is cleared where a cut takes
+    // away, just before the cut, as a compositing manager may go on showing that part as the image holds
+    // it. Without one the X server draws such a window from an image of its own, its alpha unseen, and a
+    // screenshot tool that reads each window through its own visual instead of the screen (`xwd`) shows the
+    // window's whole rectangle, black or what lay beneath the window when it was mapped.
     clear,
 };
 
 // Readies `window`, a top-level whose native window does not exist yet, to be cut to an outline, with
 // `backdrop` beneath its content and the `backing` given; `onCut` (if any) hears of every cut.
 void prepare(QWidget& window, const QColor& backdrop, Backing backing = Backing::opaque, CutHandler onCut = {});
-// Shows only `outline` (in the window's own points) of `window`; an empty outline shows nothing.
+// Shows only `outline` (in the window's own points) of `window`; an empty outline shows nothing. A shown
+// clear window takes an outline that adds to what it shows as it next paints, any other at once.
 void apply(QWidget& window, const QPainterPath& outline);
 // Gives the native window that `window`, prepared, is made with next the `backing` given; cut it with
 // `apply` once made.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QColor>
 #include <QGuiApplication>
 #include <QRegion>
 
@@ -137,9 +138,10 @@ void X11PanelBackend::clear(const QRegion& region) const {
     xcb_free_gc(connection_, context);
 }
 
-void X11PanelBackend::useClearBackground() const {
-    const std::uint32_t clear = 0;
-    settle(connection_, xcb_change_window_attributes_checked(connection_, window_, XCB_CW_BACK_PIXEL, &clear));
+void X11PanelBackend::useBackground(const QColor& colour) const {
+    // Such a window's pixels are premultiplied ARGB, as Qt's are.
+    const std::uint32_t pixel = qPremultiply(colour.rgba());
+    settle(connection_, xcb_change_window_attributes_checked(connection_, window_, XCB_CW_BACK_PIXEL, &pixel));
 }
 
 void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {

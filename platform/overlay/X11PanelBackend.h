@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+class QColor;
 class QRegion;
 struct xcb_connection_t;
 
@@ -36,12 +37,11 @@ public:
     // Fills `region` of the window, in its own device pixels, with pixel 0: clear in a window with an alpha
     // channel. Nothing waits for the server, as for the shapes.
     void clear(const QRegion& region) const;
-    // Gives the window the background pixel 0, clear in a window with an alpha channel: the X server fills
-    // with it what comes to show of the window (all it shows as it is mapped, what its shape adds) before the
-    // window paints there. Without a background the server leaves there what the window's image held, which
-    // under a compositing manager is, from the window's mapping on, a copy of what the screen showed beneath
-    // the window then.
-    void useClearBackground() const;
+    // Gives a window with an alpha channel the background `colour`: the X server fills with it what comes to
+    // show of the window (all it shows as it is mapped, what its shape adds) before the window paints there.
+    // Without a background the server leaves there what the window's image held, which under a compositing
+    // manager is, from the window's mapping on, a copy of what the screen showed beneath the window then.
+    void useBackground(const QColor& colour) const;
     // Gives the window its screen's default colormap when it has the screen's own visual. Qt makes a
     // colormap for each window it creates, and with a colormap of its own a window covers its whole
     // rectangle on screen (black where it draws nothing), whatever its visible region says.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QPainter>
 #include <QWidget>
@@ -222,7 +224,7 @@ TEST_F(HUDPanelTest, AnAreaThatShowsAgainShowsTheBackdropBeneathWhatIsDrawnNow) 
 // change of the outline adds is clear until the panel paints it: it holds nothing of what the screen showed
 // beneath the panel when its window was made (the X server fills a new window's image with that, the window
 // beneath here), nor of what the panel showed there while it last showed (the island's previous opening).
-// The window's image is read right after the outline grows.
+// The window's image is read right after the outline is set to grow, before the panel paints.
 TEST_F(HUDPanelTest, UnderACompositingManagerWhatTheOutlineAddsIsClearUntilThePanelPaintsIt) {
     panel->orderOut();
     const WindowBeneath other(QColor(200, 120, 40), QRect(600, 0, 700, 400));
@@ -255,6 +257,44 @@ TEST_F(HUDPanelTest, UnderACompositingManagerWhatTheOutlineAddsIsClearUntilThePa
 
     panel->setOutline(whole);
     EXPECT_EQ(holds(QPoint(200, 100)), clear) << "before the panel paints what the outline grew back";
+}
+
+// Under a compositing manager, which draws the panel from the image the X server keeps of its window whenever
+// it hears of a change, every point within the outline holds what the panel paints there, or its backdrop,
+// while a rounded outline grows (each step's added ring takes more than 25 rectangles): never clear, which
+// would show the window beneath. The window's image is read right after each step is asked for, before the
+// panel has painted again, and once it has.
+TEST_F(HUDPanelTest, UnderACompositingManagerAGrowingOutlineShowsThePanelAtEveryPointWithinIt) {
+    const CompositingManager compositor(connection);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        return panel->window().testAttribute(Qt::WA_TranslucentBackground);
+    })) << "the panel took its window with an alpha channel";
+    auto content = std::make_unique<ColourView>();
+    const QColor shown(40, 160, 90);
+    content->colour = shown;
+    panel->setContentView(std::move(content));
+    const auto holds = [&](QPoint point) {
+        return pixelOf(static_cast<xcb_window_t>(panel->window().winId()), point).value_or(0);
+    };
+    const auto opaque = [](std::uint32_t pixel) { return pixel >> 24 == 0xff; };
+    // At the top middle of the 400 × 200 panel.
+    const auto rounded = [](int width, int height) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(200 - width / 2.0, 0, width, height), 20, 20);
+        return path;
+    };
+    panel->setOutline(rounded(120, 60));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 30)) == shown.rgba(); }));
+
+    // Within the first outline, so within every one after it.
+    const std::vector<QPoint> within{{200, 0}, {150, 10}, {250, 30}, {200, 55}};
+    for (int step = 1; step <= 6; ++step) {
+        panel->setOutline(rounded(120 + 40 * step, 60 + 20 * step));
+        for (const QPoint point : within)
+            EXPECT_TRUE(opaque(holds(point))) << "step " << step << " at " << point.x() << "," << point.y();
+    }
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return holds(QPoint(200, 175)) == shown.rgba(); }))
+        << "once the panel has painted what the outline added";
 }
 
 // The outline is cut along the screen's device pixels at any device pixel ratio: a round outline follows

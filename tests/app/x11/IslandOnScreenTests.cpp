@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QString>
@@ -939,6 +940,72 @@ TEST_F(ProgramOverAWindowTest, NothingBeyondTheIslandShowsUnderCompositingManage
             << " points beyond the compact island clouded, or the island looks otherwise";
         EXPECT_EQ(cloudedScreensThroughAnOpeningAndClosing(panel->frame, beneath.colour), 0)
             << "screens with something beyond the island";
+    }
+}
+
+// Under compositing managers, every frame of a peek, an opening and a closing shows the island within its
+// outline, never the window beneath: read within the compact island's body, which lies within every outline
+// the island takes on the way, every few milliseconds (the island itself some ten times a second, to tell
+// when the change is over).
+TEST_F(ProgramOverAWindowTest, EveryFrameOfAPeekAnOpeningAndAClosingShowsTheIslandUnderCompositingManagers) {
+    ASSERT_TRUE(std::filesystem::exists(picomSampleConfiguration)) << "scripts/install-deps.sh installs picom";
+    const WindowBeneath beneath(QColor(200, 120, 40), QRect(0, 0, 1920, 1080));
+    const QRect body(880, 0, 160, 12);
+    // How many frames show the window beneath within the body until the island on screen is `done`.
+    const auto framesShowingTheWindowBeneath = [&](const std::function<bool(const QRect&)>& done) {
+        int frames = 0;
+        QElapsedTimer sinceIslandRead;
+        sinceIslandRead.start();
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QImage frame = screenImage(body);
+            bool showsBeneath = false;
+            for (int y = 0; y < frame.height() && !showsBeneath; ++y) {
+                for (int x = 0; x < frame.width() && !showsBeneath; ++x)
+                    showsBeneath = frame.pixel(x, y) == beneath.colour.rgb();
+            }
+            if (showsBeneath) ++frames;
+            QThread::msleep(4);
+            if (sinceIslandRead.elapsed() < 100) return false;
+            sinceIslandRead.restart();
+            shot = screenshot();
+            const std::optional<QRect> island = islandIn(shot);
+            return island && done(*island);
+        })) << "the island never came to what was asked";
+        return frames;
+    };
+    // Done once the island has stood as asked through three reads in a row.
+    const auto standing = [&](bool open) {
+        return [this, open, reads = 0](const QRect& island) mutable {
+            reads = (open ? isOpen(shot, island) : isCompact(island)) ? reads + 1 : 0;
+            return reads >= 3;
+        };
+    };
+    for (const ShadowingCompositor& compositor : shadowingCompositors()) {
+        SCOPED_TRACE(compositor.name);
+        const CompositingManager running(connection, compositor.program, compositor.arguments);
+        launchScenario(R"([{"at": 4, "set": {"sendTestEvent": true}}])");
+        ASSERT_TRUE(waitForIsland(isCompact));
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QImage beside = screenImage(QRect(700, 5, 1, 1));
+            return !beside.isNull() && beside.pixel(0, 0) == beneath.colour.rgb();
+        })) << "the window beneath does not show beside the island";
+        bool peeked = false;
+        EXPECT_EQ(framesShowingTheWindowBeneath([&](const QRect& island) {
+                      peeked = peeked || (centred(island) && std::abs(bodyWidth(shot, island) - 280) <= 3);
+                      return peeked && isCompact(island);
+                  }),
+                  0)
+            << "frames of the peek";
+        for (int opening = 1; opening <= 2; ++opening) {
+            moveTo(960, 12);
+            QThread::msleep(300);
+            clickInPlace();
+            EXPECT_EQ(framesShowingTheWindowBeneath(standing(true)), 0) << "frames of opening " << opening;
+            click(700, 700);
+            EXPECT_EQ(framesShowingTheWindowBeneath(standing(false)), 0) << "frames of closing " << opening;
+        }
+        program.kill();
+        program.waitForFinished(testing_support::conditionDeadlineMs);
     }
 }
 
