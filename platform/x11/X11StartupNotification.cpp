@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <xcb/xcb.h>
 
@@ -17,16 +18,6 @@ constexpr const char* startupVariable = "DESKTOP_STARTUP_ID";
 // The bytes of a message that one client message carries.
 constexpr std::size_t messagePartBytes = 20;
 
-}  // namespace
-
-std::string take() {
-    const char* value = std::getenv(startupVariable);
-    if (value == nullptr) return {};
-    std::string id = value;
-    ::unsetenv(startupVariable);
-    return id;
-}
-
 std::string removeMessage(std::string_view id) {
     std::string message = "remove: ID=";
     if (id.find_first_of(" \"\\") == std::string_view::npos) return message.append(id);
@@ -38,9 +29,19 @@ std::string removeMessage(std::string_view id) {
     return message += '"';
 }
 
+}  // namespace
+
+std::string take() {
+    const char* value = std::getenv(startupVariable);
+    if (value == nullptr) return {};
+    std::string id = value;
+    ::unsetenv(startupVariable);
+    return id;
+}
+
 void end(const std::string& id) {
     const auto x11 = qtX11Connection();
-    if (id.empty() || !x11) return;
+    if (id.empty() || id.size() > longestId || !x11) return;
     xcb_connection_t* connection = x11->connection;
     const xcb_atom_t begin = x11::atom(connection, "_NET_STARTUP_INFO_BEGIN");
     const xcb_atom_t more = x11::atom(connection, "_NET_STARTUP_INFO");
@@ -60,9 +61,9 @@ void end(const std::string& id) {
         part.window = sender;
         part.type = sent == 0 ? begin : more;
         std::memcpy(part.data.data8, message.c_str() + sent, std::min(messagePartBytes, length - sent));
-        x11::settle(connection, xcb_send_event_checked(connection, 0, x11->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
-                                                       reinterpret_cast<const char*>(&part)));
+        xcb_send_event(connection, 0, x11->root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&part));
     }
+    // Once the server has taken every part.
     x11::settle(connection, xcb_destroy_window_checked(connection, sender));
 }
 

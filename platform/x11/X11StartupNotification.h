@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace nimbrel::X11StartupNotification {
 
@@ -13,13 +13,13 @@ namespace nimbrel::X11StartupNotification {
 // Call it first in the program, before any thread starts: the environment is changed only then.
 std::string take();
 
-// The message that ends the launch `id`: "remove: ID=<id>", the value quoted (with '"' and '\' escaped) where it
-// holds a space, a quote or a backslash.
-std::string removeMessage(std::string_view id);
+// Longer than any identity a launcher makes.
+inline constexpr std::size_t longestId = 4096;
 
-// Ends the launch `id` (from `take`) once the program has started: broadcasts `removeMessage` on the root window
-// through Qt's connection, in client messages of 20 bytes from a window of its own. Does nothing without an id
-// or off X11. Main thread only.
+// Ends the launch `id` (from `take`) once the program has started: broadcasts "remove: ID=<id>" (the value quoted,
+// with '"' and '\' escaped, where it holds a space, a quote or a backslash) on the root window through Qt's
+// connection, in client messages of 20 bytes from a window of its own. Does nothing without an id, with one
+// longer than `longestId` bytes, or off X11. Main thread only.
 void end(const std::string& id);
 
 }  // namespace nimbrel::X11StartupNotification
