@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QApplication>
 #include <QIcon>
@@ -49,6 +50,7 @@
 #include "platform/unix/HeapReturnPolicy.h"
 #include "platform/unix/TerminationSignalNotifier.h"
 #include "platform/x11/X11ScreenColormaps.h"
+#include "platform/x11/X11StartupNotification.h"
 
 namespace {
 
@@ -96,6 +98,8 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     StartSteps::mark("main");
     // A zone file that would hold or slow the first read of the local time is refused before anything asks.
     TimeZoneVariable::settle();
+    // The launcher's startup notification, taken out of the environment before any thread starts.
+    const std::string startupId = X11StartupNotification::take();
     HeapReturnPolicy::apply();
 
     // A quit request that came while the program was loaded, or comes while it starts, waits for the
@@ -240,7 +244,9 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
         std::fflush(nullptr);
         std::_Exit(0);
     });
-    // Launching has finished once the event loop runs.
+    // Launching has finished once the event loop runs: the launcher's startup notification ends then, before the
+    // copy learns whether it runs or yields to another.
+    QTimer::singleShot(0, &application, [&startupId] { X11StartupNotification::end(startupId); });
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     // The buses that answer as they should are there for the start; Qt's accessibility bridge, which starts
     // with the event loop, would otherwise wait there for a session bus that has not answered.

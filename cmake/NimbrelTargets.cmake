@@ -143,8 +143,9 @@ set(NIMBREL_EXECUTABLE_TIMEOUT 1800)
 set(NIMBREL_SLOW_EXECUTABLE_TIMEOUT 3600)
 
 # Every test process runs with the environment guard preloaded (tests/environment/guard), and so does whatever it
-# starts: a process of this build that changes its environment while a second thread of its own runs ends
-# there, naming the variable. LD_PRELOAD is added to, not replaced, and under AddressSanitizer its runtime is told
+# starts (the checks of the source tree alone, which run nothing of the build, go without it): a process of this
+# build that changes its environment while a second thread of its own runs, or where its threads cannot be
+# counted, ends there, naming the variable. LD_PRELOAD is added to, not replaced, and under AddressSanitizer its runtime is told
 # to allow a library preloaded before it. The guard module is built without the sanitizers, as the services the
 # tests start (which it leaves alone) are.
 set(NIMBREL_GUARDED_ENVIRONMENT "LD_PRELOAD=path_list_append:$<TARGET_FILE:environment_change_guard>")

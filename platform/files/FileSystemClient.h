@@ -43,9 +43,9 @@ public:
     // False when the file was there and could not be removed, or was not there.
     virtual bool remove(const std::filesystem::path& file) = 0;
     // Whether the file system that holds the file (through a link, its target's; the folder's while the
-    // file is not there) has room left for the user's files: false only when it tells that none is left,
-    // true when that cannot be told (no folder yet, a file system that counts no room). Reads the file
-    // system's counts only: nothing is opened or written.
+    // file is not there) has room left for the user's files: false only when it tells that none is left
+    // (no free block, no free file, or mounted read-only), true when that cannot be told (no folder yet, a
+    // file system that counts no room). Reads the file system's counts only: nothing is opened or written.
     virtual bool hasRoom(const std::filesystem::path& file) const = 0;
     // Removes the temporary files that writeAtomically left beside the file when the process was killed
     // during a write: only the user's regular files named as its own temporary files, never following a

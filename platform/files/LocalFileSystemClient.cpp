@@ -318,7 +318,10 @@ bool LocalFileSystemClient::remove(const std::filesystem::path& file) {
 bool LocalFileSystemClient::hasRoom(const std::filesystem::path& file) const {
     struct statvfs counts {};
     if (::statvfs(file.c_str(), &counts) != 0 && ::statvfs(file.parent_path().c_str(), &counts) != 0) return true;
-    return counts.f_blocks == 0 || counts.f_bavail > 0;
+    // A file system that counts no blocks or no files (procfs, some network ones) tells nothing of that room.
+    const bool blocksLeft = counts.f_blocks == 0 || counts.f_bavail > 0;
+    const bool filesLeft = counts.f_files == 0 || counts.f_favail > 0;
+    return (counts.f_flag & ST_RDONLY) == 0 && blocksLeft && filesLeft;
 }
 
 void LocalFileSystemClient::removeTemporaryFiles(const std::filesystem::path& file) {

@@ -44,12 +44,16 @@ using testing_support::PrintTo;
 
 class EnvironmentChangeGuardTest : public ::testing::TestWithParam<ChangeCase> {};
 
+// Also when no descriptor is left to read the count of threads with.
 TEST_P(EnvironmentChangeGuardTest, EndsAProcessOfTheBuildThatChangesItBesideASecondThread) {
-    const ChildRun run = runProbe(NIMBREL_ENVIRONMENT_PROBE, GetParam().call, "beside-a-thread");
-    EXPECT_TRUE(endedByAbort(run)) << run.status << "\n" << run.output;
-    EXPECT_NE(run.output.find(std::string(GetParam().call) + " of " + GetParam().changed + " with 2 threads running"),
-              std::string::npos)
-        << run.output;
+    for (const char* threads : {"beside-a-thread", "beside-a-thread-with-no-descriptor-free"}) {
+        const ChildRun run = runProbe(NIMBREL_ENVIRONMENT_PROBE, GetParam().call, threads);
+        EXPECT_TRUE(endedByAbort(run)) << threads << ": " << run.status << "\n" << run.output;
+        EXPECT_NE(
+            run.output.find(std::string(GetParam().call) + " of " + GetParam().changed + " with 2 threads running"),
+            std::string::npos)
+            << threads << ": " << run.output;
+    }
 }
 
 TEST_P(EnvironmentChangeGuardTest, LetsAChangeWhileOneThreadRunsPass) {

@@ -19,6 +19,28 @@ inline bool inATestsOwnProcess() {
     return std::getenv(ownProcessMarker) != nullptr;
 }
 
+// Counts the calls of `ranInItsOwnProcess` in the test that runs, from 0 again at each start of a test, each
+// repetition's under --gtest_repeat too. Registered with GoogleTest as the test process that includes this
+// header starts.
+class OwnProcessCalls final : public ::testing::EmptyTestEventListener {
+public:
+    // The number of this call in the test that runs: 1 at its first.
+    static int next() { return ++calls(); }
+
+    void OnTestStart(const ::testing::TestInfo&) override { calls() = 0; }
+
+private:
+    static int& calls() {
+        static int count = 0;
+        return count;
+    }
+};
+
+inline const bool ownProcessCallsCounted = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnProcessCalls);
+    return true;
+}();
+
 // Runs the calling test again, alone, in a new process of the test executable whose environment holds the
 // `changes` from its start: for a test of what reads its process's environment, which no thread changes once a
 // second one runs. Answers whether the caller is to skip what follows. In the test's own run it waits for that
@@ -35,14 +57,7 @@ inline bool inATestsOwnProcess() {
 inline bool ranInItsOwnProcess(const std::vector<VariableChange>& changes) {
     const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test.test_suite_name()) + "." + test.name();
-    // The calls so far of the test that runs.
-    static std::string counted;
-    static int calls = 0;
-    if (counted != name) {
-        counted = name;
-        calls = 0;
-    }
-    const std::string call = name + "#" + std::to_string(++calls);
+    const std::string call = name + "#" + std::to_string(OwnProcessCalls::next());
     if (const char* running = std::getenv(ownProcessMarker)) return running != call;
     std::vector<VariableChange> all = changes;
     all.emplace_back(ownProcessMarker, call);
@@ -50,8 +65,10 @@ inline bool ranInItsOwnProcess(const std::vector<VariableChange>& changes) {
     all.emplace_back("GTEST_TOTAL_SHARDS", std::nullopt);
     all.emplace_back("GTEST_SHARD_INDEX", std::nullopt);
     const std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();
-    const ChildRun child =
-        runChild(executable, {executable, "--gtest_filter=" + name, "--gtest_color=no"}, environmentWith(all));
+    // Once, whatever repetition of its tests this process runs.
+    const ChildRun child = runChild(executable,
+                                    {executable, "--gtest_filter=" + name, "--gtest_repeat=1", "--gtest_color=no"},
+                                    environmentWith(all));
     if (child.exitedWith(0) && child.output.find("[  SKIPPED ] 1 test") != std::string::npos) {
         GTEST_MESSAGE_("skipped in its own process", ::testing::TestPartResult::kSkip) << "\n" << child.output;
         return true;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <string>
+
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "tests/support/HostileStandIns.h"
+#include "tests/support/PrivateTmpfs.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -74,6 +81,54 @@ TEST_F(LocalFileSystemClientTest, RoomIsToldWithoutWritingAndIsThereWhereTheCoun
     EXPECT_TRUE(files.hasRoom(folder / "absent" / "file")) << "no folder yet";
     EXPECT_TRUE(files.hasRoom("/proc/self/status")) << "a file system that counts no room";
     EXPECT_EQ(folder.entries(), std::set<std::string>{"file"});
+}
+
+// Fills the file system at `folder` with one file until no block is left.
+void takeEveryBlock(const std::filesystem::path& folder) {
+    const FileDescriptor file(::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    const std::string page(4096, 'x');
+    bool written = file.isValid();
+    while (written)
+        written = ::write(file.get(), page.data(), page.size()) > 0;
+}
+
+// Fills the file system at `folder` with empty files until no file is left.
+void takeEveryFile(const std::filesystem::path& folder) {
+    bool made = true;
+    for (int index = 0; made; ++index)
+        made = FileDescriptor(::open((folder / std::to_string(index)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600))
+                   .isValid();
+}
+
+void mountReadOnly(const std::filesystem::path& folder) {
+    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+}
+
+// A file system that tells it has no room for another file: none where no block or no file is free, or where it
+// is mounted read-only.
+TEST_F(LocalFileSystemClientTest, RoomIsMissingWhereNoBlockOrFileIsFreeOrTheFileSystemIsReadOnly) {
+    struct Case {
+        const char* name;
+        // The tmpfs's size and number of files.
+        const char* options;
+        std::function<void(const std::filesystem::path&)> change;
+        bool room;
+    };
+    const Case cases[] = {
+        {"room", "size=1m,nr_inodes=64", {}, true},
+        {"no block free", "size=64k,nr_inodes=64", takeEveryBlock, false},
+        {"no file free", "size=1m,nr_inodes=8", takeEveryFile, false},
+        {"read-only", "size=1m,nr_inodes=64", mountReadOnly, false},
+    };
+    for (const auto& [name, options, change, room] : cases) {
+        const auto disk = folder / name;
+        std::filesystem::create_directory(disk);
+        const std::string failure = testing_support::withPrivateTmpfs(disk, options, [&] {
+            if (change) change(disk);
+            EXPECT_EQ(files.hasRoom(disk / "file"), room) << name;
+        });
+        if (!failure.empty()) GTEST_SKIP() << failure;
+    }
 }
 
 TEST_F(LocalFileSystemClientTest, AWriteOfTheBytesTheFileHoldsLeavesItUntouched) {

@@ -52,6 +52,7 @@
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/files/StateStore.h"
 #include "tests/app/shell/ProgramWindowMover.h"
+#include "tests/app/shell/StartupNotificationListener.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
@@ -767,6 +768,25 @@ bool mapsFile(pid_t process, const std::string& name) {
 
 // Qt Network, with the TLS, proxy and Kerberos libraries it brings, comes with the network module at the
 // first download, never with the start: neither a headless run nor a desktop run on X11 has it once started.
+// A launch with startup notification: the program takes the launch's identity out of its environment before any
+// thread of it starts (the environment guard ends it otherwise), and ends the launch once it has started.
+TEST_F(HeadlessProgramTest, EndsTheLaunchersStartupNotification) {
+    std::string failure;
+    auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    StartupNotificationListener listener(":" + xvfb->readyLine());
+    const auto scenarioFile = folder("scenario.json");
+    std::ofstream(scenarioFile) << "[]";
+    auto environment = onXServer(*xvfb);
+    // A message of three parts, its value quoted.
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral(R"(launcher "nimbrel"-1_TIME42)"));
+    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+    EXPECT_EQ(listener.nextMessage(), R"(remove: ID="launcher \"nimbrel\"-1_TIME42")");
+    terminate();
+}
+
 TEST_F(HeadlessProgramTest, HasNoQtNetworkOnceStartedHeadlessOrOnX11) {
     launch({});
     ASSERT_TRUE(waitForLine("mode ")) << output;

@@ -2,11 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
-
-#include <poll.h>
-
-#include "tests/support/ConditionWait.h"
 
 namespace nimbrel {
 
@@ -18,39 +13,20 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
 
-// Blocks until the server sent something on the connection, for at most a tenth of a second: a step of a
-// wait that looks again at each event.
-bool awaitServer(xcb_connection_t* connection) {
-    pollfd ready{.fd = xcb_get_file_descriptor(connection), .events = POLLIN, .revents = 0};
-    return ::poll(&ready, 1, 100) > 0;
-}
-
 }  // namespace
 
+// The windows mapped there, and a copy's answers to pings, which Qt sends to the root window for the clients
+// that follow its structure.
 ProgramWindowMover::ProgramWindowMover(const std::string& display)
-    : connection_(xcb_connect(display.c_str(), nullptr)) {
-    if (xcb_connection_has_error(connection_) != 0) {
-        xcb_disconnect(connection_);
-        throw std::runtime_error("cannot connect to the X server " + display);
-    }
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    // The windows mapped there, and a copy's answers to pings, which Qt sends to the root window for the
-    // clients that follow its structure.
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-    protocols_ = atom("WM_PROTOCOLS");
-    ping_ = atom("_NET_WM_PING");
-}
-
-ProgramWindowMover::~ProgramWindowMover() {
-    xcb_disconnect(connection_);
-}
+    : display_(display, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY),
+      protocols_(display_.atom("WM_PROTOCOLS")),
+      ping_(display_.atom("_NET_WM_PING")) {}
 
 std::optional<xcb_window_t> ProgramWindowMover::waitForWindow(const std::string& title) {
     std::optional<xcb_window_t> found;
     const auto look = [&] {
         const ReplyPointer<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, display_.root()), nullptr));
         if (!tree) return false;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
@@ -58,13 +34,7 @@ std::optional<xcb_window_t> ProgramWindowMover::waitForWindow(const std::string&
         }
         return found.has_value();
     };
-    const auto step = [&] {
-        const bool sent = awaitServer(connection_);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
-            std::free(event);
-        return sent;
-    };
-    testing_support::waitUntil(look, step);
+    display_.readUntil(look);
     return found;
 }
 
@@ -83,19 +53,14 @@ bool ProgramWindowMover::move(xcb_window_t window, QPoint to) {
     xcb_flush(connection_);
 
     bool answered = false;
-    const auto step = [&] {
-        const bool sent = awaitServer(connection_);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto* const message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                answered = answered || (message->type == protocols_ && message->data.data32[0] == ping_ &&
-                                        message->data.data32[1] == pings_);
-            }
-            std::free(event);
-        }
-        return sent;
-    };
-    return testing_support::waitUntil([&] { return answered; }, step);
+    return display_.readUntil([&] { return answered; },
+                              [&](const xcb_generic_event_t& event) {
+                                  if ((event.response_type & 0x7f) != XCB_CLIENT_MESSAGE) return;
+                                  const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+                                  answered = answered ||
+                                             (message.type == protocols_ && message.data.data32[0] == ping_ &&
+                                              message.data.data32[1] == pings_);
+                              });
 }
 
 bool ProgramWindowMover::isViewableWithTitle(xcb_window_t window, const std::string& title) {
@@ -109,12 +74,6 @@ bool ProgramWindowMover::isViewableWithTitle(xcb_window_t window, const std::str
                                nullptr));
     return name && std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
                                static_cast<std::size_t>(xcb_get_property_value_length(name.get()))) == title;
-}
-
-xcb_atom_t ProgramWindowMover::atom(const std::string& name) {
-    const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 }  // namespace nimbrel

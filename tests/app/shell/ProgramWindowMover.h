@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include "tests/app/shell/TestDisplayConnection.h"
+
 namespace nimbrel {
 
 // A connection of the test's own to the X server that a copy of the program runs on, which moves that
@@ -17,9 +19,6 @@ class ProgramWindowMover {
 public:
     // `display` is a name such as ":5". Throws std::runtime_error when the server cannot be reached.
     explicit ProgramWindowMover(const std::string& display);
-    ~ProgramWindowMover();
-    ProgramWindowMover(const ProgramWindowMover&) = delete;
-    ProgramWindowMover& operator=(const ProgramWindowMover&) = delete;
 
     // The top-level window titled `title` once it is viewable; nothing when none is by the deadline.
     std::optional<xcb_window_t> waitForWindow(const std::string& title);
@@ -29,10 +28,9 @@ public:
 
 private:
     bool isViewableWithTitle(xcb_window_t window, const std::string& title);
-    xcb_atom_t atom(const std::string& name);
 
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = XCB_WINDOW_NONE;
+    TestDisplayConnection display_;
+    xcb_connection_t* connection_ = display_.get();
     xcb_atom_t protocols_ = XCB_ATOM_NONE;
     xcb_atom_t ping_ = XCB_ATOM_NONE;
     std::uint32_t pings_ = 0;
