@@ -61,6 +61,13 @@ BluetoothAuthorizationState BluetoothAudioSource::authorization() const {
     return authorizationState(client_->authorizationRaw());
 }
 
+std::optional<BluetoothAuthorizationState> BluetoothAudioSource::serviceAuthorization() const {
+    if (!client_->serviceRuns()) {
+        return std::nullopt;
+    }
+    return authorization();
+}
+
 bool BluetoothAudioSource::isAuthorized() const {
     return authorization() == BluetoothAuthorizationState::authorized;
 }

@@ -83,6 +83,9 @@ public:
 
     const BluetoothSourceReadinessState& readinessState() const { return readiness_; }
     BluetoothAuthorizationState authorization() const;
+    // The authorization, nothing while the computer's Bluetooth service does not run: there is nothing to
+    // be allowed or denied then.
+    std::optional<BluetoothAuthorizationState> serviceAuthorization() const;
 
     // --- HUDSource ---------------------------------------------------------------------------------------
     const SourceID& id() const override { return SourceID::bluetoothAudio(); }

@@ -15,6 +15,7 @@
 #include "app/permissions/PermissionCenter.h"
 #include "core/concurrency/Executor.h"
 #include "platform/eds/CalendarStoreClientChooser.h"
+#include "platform/files/StateStore.h"
 #include "platform/workspace/WorkspaceClientChooser.h"
 
 namespace nimbrel {
@@ -35,10 +36,14 @@ PermissionStatus calendarPermission(CalendarStoreClient::Access access) {
     return PermissionStatus::notDetermined;
 }
 
+// Where the state file keeps that calendar access was granted in a run.
+const QString calendarGrantKey = QStringLiteral("permissions.calendarAccessGranted");
+
 // `activations` tells each time the application becomes the active one.
 PermissionCenter::Routes permissionRoutes(AppEnvironment& root, std::shared_ptr<ObserverList<void()>> activations) {
     const std::weak_ptr<LocalNotificationService> notifications = root.registry().lookup<LocalNotificationService>();
     std::shared_ptr<CalendarStoreClient> store = root.clients().obtain<CalendarStoreClient>();
+    auto state = std::make_shared<StateStore>(root.platform().storage.defaultsFile, root.platform().fileWriter);
     std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
     std::shared_ptr<Executor> mainExecutor = root.platform().mainExecutor;
     return {
@@ -51,6 +56,8 @@ PermissionCenter::Routes permissionRoutes(AppEnvironment& root, std::shared_ptr<
                 }
             },
         .calendarStatus = [store] { return calendarPermission(store->access()); },
+        .calendarGrantRemembered = [state] { return state->value(calendarGrantKey).toBool(); },
+        .rememberCalendarGrant = [state] { state->setValue(calendarGrantKey, true); },
         .observeActivation =
             [activations](std::function<void()> observer) { return activations->add(std::move(observer)); },
         .findSettingsApplication =

@@ -71,6 +71,13 @@ struct SourcePagesReach {
             return source ? source->authorization() : BluetoothAuthorizationState::notDetermined;
         };
     }
+    // As the privacy page reads it: nothing while no Bluetooth service runs.
+    std::function<std::optional<BluetoothAuthorizationState>()> bluetoothAccess() const {
+        return [bluetooth = bluetooth]() -> std::optional<BluetoothAuthorizationState> {
+            const auto source = bluetooth.lock();
+            return source ? source->serviceAuthorization() : BluetoothAuthorizationState::notDetermined;
+        };
+    }
 };
 
 SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironment& root) {
@@ -229,7 +236,7 @@ PermissionsPaneServices permissionsServices(const SourcePagesReach& reach, AppEn
                        [permissions = reach.permissions](std::function<void()> done) {
                            if (const auto source = permissions.lock()) source->refresh(std::move(done));
                        },
-                   .bluetoothAuthorization = reach.bluetoothAuthorization(),
+                   .bluetoothAuthorization = reach.bluetoothAccess(),
                    .focusCapability =
                        [focus = reach.focus] {
                            const auto source = focus.lock();

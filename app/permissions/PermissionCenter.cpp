@@ -12,6 +12,10 @@ void PermissionCenter::start() {
         return;
     }
     refresh();
+    if (!std::exchange(grantAskedAgain_, true) && calendars_.value() == PermissionStatus::notDetermined &&
+        routes_.calendarGrantRemembered()) {
+        requestCalendars();
+    }
     activation_ = routes_.observeActivation([weakSelf = lifetime_.weak(), revision = lifecycleRevision_] {
         const auto self = weakSelf.get();
         if (self && self->lifecycleRevision_ == revision) {
@@ -100,8 +104,16 @@ void PermissionCenter::lookForSettingsApplication(std::function<void(const std::
         });
 }
 
+// A grant given in this run, access that reads as granted after it read otherwise, is remembered for the
+// runs after; one that reads so from the first read was given before.
 void PermissionCenter::refreshCalendars() {
-    if (calendars_.set(routes_.calendarStatus()) && onCalendarStatusChange) {
+    const bool readBefore = std::exchange(calendarsRead_, true);
+    const bool changed = calendars_.set(routes_.calendarStatus());
+    if (changed && readBefore && calendars_.value() == PermissionStatus::authorized &&
+        !routes_.calendarGrantRemembered()) {
+        routes_.rememberCalendarGrant();
+    }
+    if (changed && onCalendarStatusChange) {
         onCalendarStatusChange(calendars_.value());
     }
 }

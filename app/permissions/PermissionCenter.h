@@ -19,9 +19,11 @@ namespace nimbrel {
 // The one place that knows whether the program may post notifications and read the calendars, asks for
 // either, and opens the desktop's settings where a refusal is changed. Notifications are authorized
 // while the desktop's notification server answers and unsupported while none does; there is no prompt,
-// so they are never "not determined". The calendars' status is the calendar store's access. Both are
-// read again at start, whenever the program becomes active and after each request, and so is whether the
-// desktop has a settings application to open (buttons that would open it are hidden while it has none).
+// so they are never "not determined". The calendars' status is the calendar store's access; a grant given
+// in a run is remembered, and at a later start where the store's access is not determined yet it is asked
+// for again, so that a grant reads as given in every run after. Both are read again at start, whenever
+// the program becomes active and after each request, and so is whether the desktop has a settings
+// application to open (buttons that would open it are hidden while it has none).
 // Main thread only;
 // a refresh or request in flight when the centre stops, or overtaken by a newer refresh, writes nothing.
 class PermissionCenter final : public PermissionCenterTarget {
@@ -31,6 +33,9 @@ public:
         std::function<void(std::function<void(bool serverAnswers)>)> notificationServerAnswers;
         // The calendar store's access now.
         std::function<PermissionStatus()> calendarStatus;
+        // Whether calendar access was granted in an earlier run, and the record that it was granted now.
+        std::function<bool()> calendarGrantRemembered;
+        std::function<void()> rememberCalendarGrant;
         // Calls the observer each time the program becomes active, until the subscription goes.
         std::function<Subscription(std::function<void()>)> observeActivation;
         // Looks for the desktop's settings application and answers, later and on the main thread, with it;
@@ -57,7 +62,8 @@ public:
     // Told after the calendars' status changed.
     std::function<void(PermissionStatus)> onCalendarStatusChange;
 
-    // Starts and ends following the program's activation; both may be called again.
+    // Starts and ends following the program's activation, the first start asking for calendar access
+    // again where it was granted before; both may be called again.
     void start();
     void stop();
     // Reads both statuses again and looks for the settings application; `done` (when given) runs when the
@@ -85,6 +91,10 @@ private:
     ObservableValue<bool> requestingCalendars_{false};
     ObservableValue<bool> canOpenSystemSettings_{false};
     std::optional<Subscription> activation_;
+    // The first start has looked whether to ask for calendar access again.
+    bool grantAskedAgain_ = false;
+    // The calendars' status has been read in this run.
+    bool calendarsRead_ = false;
     std::uint64_t lifecycleRevision_ = 0;
     std::uint64_t refreshRevision_ = 0;
     ThreadAffinity affinity_{"PermissionCenter"};

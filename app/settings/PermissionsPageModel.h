@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/concurrency/LifetimeGuard.h"
@@ -17,7 +18,8 @@ namespace nimbrel {
 struct PermissionsPageRoutes {
     // Reads the permission centre's statuses again; calls back on the main thread when done.
     std::function<void(std::function<void()>)> refreshPermissions;
-    std::function<BluetoothAuthorizationState()> bluetoothAuthorization;
+    // Nothing while no Bluetooth service runs: there is nothing to be allowed or denied.
+    std::function<std::optional<BluetoothAuthorizationState>()> bluetoothAuthorization;
     std::function<CapabilityState()> focusCapability;
 };
 
@@ -35,7 +37,7 @@ public:
     void hide();
     void applicationBecameActive();
 
-    ObservableReader<BluetoothAuthorizationState> bluetoothAuthorization() const {
+    ObservableReader<std::optional<BluetoothAuthorizationState>> bluetoothAuthorization() const {
         return ObservableReader(bluetoothAuthorization_);
     }
     ObservableReader<CapabilityState> focusCapability() const { return ObservableReader(focusCapability_); }
@@ -46,7 +48,8 @@ private:
 
     PermissionsPageRoutes routes_;
     TimeSource& clock_;
-    ObservableValue<BluetoothAuthorizationState> bluetoothAuthorization_{BluetoothAuthorizationState::notDetermined};
+    ObservableValue<std::optional<BluetoothAuthorizationState>> bluetoothAuthorization_{
+        BluetoothAuthorizationState::notDetermined};
     ObservableValue<CapabilityState> focusCapability_{CapabilityState::disabled};
     // Moves on at every show and hide: a refresh that answers for an earlier showing starts no watch.
     std::uint64_t showing_ = 0;

@@ -18,8 +18,11 @@ Badge badge(PermissionStatus status) {
     return {"Unavailable on this desktop", SettingsStatusTone::secondary};
 }
 
-PermissionStatus badgeStatus(BluetoothAuthorizationState authorization) {
-    switch (authorization) {
+PermissionStatus badgeStatus(std::optional<BluetoothAuthorizationState> authorization) {
+    if (!authorization) {
+        return PermissionStatus::denied;
+    }
+    switch (*authorization) {
     case BluetoothAuthorizationState::notDetermined:
         return PermissionStatus::notDetermined;
     case BluetoothAuthorizationState::authorized:
@@ -36,7 +39,7 @@ Actions requestableActions(PermissionStatus status, bool requesting) {
             .requestInFlight = status == PermissionStatus::notDetermined && requesting};
 }
 
-Actions bluetoothActions(BluetoothAuthorizationState authorization) {
+Actions bluetoothActions(std::optional<BluetoothAuthorizationState> authorization) {
     return {.sources = badgeStatus(authorization) == PermissionStatus::notDetermined};
 }
 

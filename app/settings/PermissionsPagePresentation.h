@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "app/settings/SettingsText.h"
@@ -30,14 +31,15 @@ struct Actions {
 };
 
 Badge badge(PermissionStatus status);
-// The badge that shows the Bluetooth authorization: restricted shows as denied.
-PermissionStatus badgeStatus(BluetoothAuthorizationState authorization);
+// The badge that shows the Bluetooth authorization: restricted, and none (no Bluetooth service runs), show
+// as denied.
+PermissionStatus badgeStatus(std::optional<BluetoothAuthorizationState> authorization);
 // Notifications and calendars: ask while not determined. Refused means that their service does not
 // answer (it is not running, or the bus refuses it), which nothing in the desktop's settings changes.
 Actions requestableActions(PermissionStatus status, bool requesting);
 // Bluetooth is asked for by switching its source on: the sources page until determined. A refusal is
 // the system bus's policy, not a setting of the desktop.
-Actions bluetoothActions(BluetoothAuthorizationState authorization);
+Actions bluetoothActions(std::optional<BluetoothAuthorizationState> authorization);
 Actions focusActions(const SourceSettings& settings, CapabilityState focusCapability);
 // The actions a desktop can carry out: none leads to its settings where it has no settings application.
 Actions reachable(Actions actions, bool canOpenSystemSettings);

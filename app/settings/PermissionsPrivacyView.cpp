@@ -149,7 +149,7 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         badge(*calendars.status, services_.calendars.value());
         show(calendars, PermissionsPresentation::requestableActions(services_.calendars.value(),
                                                                     services_.isRequestingCalendars.value()));
-        const BluetoothAuthorizationState authorization = model_->bluetoothAuthorization().value();
+        const std::optional<BluetoothAuthorizationState> authorization = model_->bluetoothAuthorization().value();
         badge(*bluetooth.status, PermissionsPresentation::badgeStatus(authorization));
         show(bluetooth, PermissionsPresentation::bluetoothActions(authorization));
         show(automation, {.sources = true});

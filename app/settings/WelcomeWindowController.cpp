@@ -9,8 +9,17 @@
 #include "app/settings/WelcomeView.h"
 #include "app/settings/WelcomeWindow.h"
 #include "app/settings/WelcomeWindowLayoutPolicy.h"
+#include "platform/screens/ScreenSpace.h"
 
 namespace nimbrel {
+
+namespace {
+
+QSize qtSize(Size size) {
+    return {static_cast<int>(size.width), static_cast<int>(size.height)};
+}
+
+}  // namespace
 
 WelcomeWindowController::WelcomeWindowController(const AppearanceModel& appearance, QStringList ways)
     : appearance_(appearance), ways_(std::move(ways)) {}
@@ -27,25 +36,36 @@ void WelcomeWindowController::show(std::function<void()> onGetStarted, std::func
     if (!window_) {
         createWindow();
     }
-    if (const QScreen* const screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        window_->move(available.center() - QPoint(window_->width() / 2, window_->height() / 2));
-    }
+    place();
     window_->show();
     window_->raise();
     window_->activateWindow();
 }
 
 void WelcomeWindowController::createWindow() {
-    const QScreen* const screen = QGuiApplication::primaryScreen();
-    const QSizeF size = WelcomeWindowLayoutPolicy::contentSize(
-        screen ? std::optional<QSizeF>(screen->availableGeometry().size()) : std::nullopt);
     auto* const view = new WelcomeView(
         appearance_, [this] { handleGetStarted(); }, ways_);
     window_ = std::make_unique<WelcomeWindow>(appearance_, view);
     window_->onClose = [this] { windowWillClose(); };
-    window_->setMinimumSize(WelcomeWindowLayoutPolicy::minimumContentSize(size).toSize());
-    window_->resize(size.toSize());
+}
+
+void WelcomeWindowController::place() {
+    const QScreen* const screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        const Size size = WelcomeWindowLayoutPolicy::contentSize(std::nullopt);
+        window_->setMinimumSize(qtSize(WelcomeWindowLayoutPolicy::minimumContentSize(size)));
+        window_->resize(qtSize(size));
+        return;
+    }
+    const ScreenSpace space = ScreenSpace::current();
+    DisplaySnapshot display;
+    display.frame = space.toGlobal(QRectF(screen->geometry()));
+    display.visibleFrame = space.toGlobal(QRectF(screen->availableGeometry()));
+    display.backingScaleFactor = screen->devicePixelRatio();
+    display.isPrimary = true;
+    const Rect frame = WelcomeWindowLayoutPolicy::frame(display);
+    window_->setMinimumSize(qtSize(WelcomeWindowLayoutPolicy::minimumContentSize({frame.width, frame.height})));
+    window_->setGeometry(space.toQtPixels(frame));
 }
 
 void WelcomeWindowController::windowWillClose() {

@@ -22,8 +22,9 @@ public:
     WelcomeWindowController(const WelcomeWindowController&) = delete;
     WelcomeWindowController& operator=(const WelcomeWindowController&) = delete;
 
-    // Stores the callbacks (either may be empty), makes the window when there is none, centres it on
-    // the screen and brings it forward with the keyboard focus.
+    // Stores the callbacks (either may be empty), makes the window when there is none, sizes and places it
+    // on the primary screen (`WelcomeWindowLayoutPolicy::frame`) and brings it forward with the keyboard
+    // focus.
     void show(std::function<void()> onGetStarted, std::function<void()> onDismissed);
     void handleGetStarted();
 
@@ -32,6 +33,7 @@ public:
 
 private:
     void createWindow();
+    void place();
     void windowWillClose();
 
     const AppearanceModel& appearance_;

@@ -57,9 +57,17 @@ public:
 
     bool listen(const QString& path) { return listener_.listen(path.toStdString()); }
 
+    // The requests that came during the start bring the copy forward once, unless its end has begun.
     void started() {
         started_ = true;
-        answerRequestsHeldForTheStart();
+        if (!std::exchange(comeForwardOnceStarted_, false)) {
+            return;
+        }
+        if (endHasBegun()) {
+            answerTheWaiting();
+        } else {
+            comeForward();
+        }
     }
 
     void endBegan() {
@@ -68,7 +76,14 @@ public:
         if (endNoticeWatch_) {
             endNoticeWatch_->setEnabled(false);
         }
-        answerRequestsHeldForTheStart();
+        comeForwardOnceStarted_ = false;
+        answerTheWaiting();
+    }
+
+    // The main thread has served the requests to come forward passed on to it.
+    void cameForward() {
+        mainThreadAsked_ = false;
+        answerTheWaiting();
     }
 
 private:
@@ -96,7 +111,7 @@ private:
         connections_.push_back(instanceConnection);
         connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
             std::erase(connections_, instanceConnection);
-            std::erase(heldForTheStart_, instanceConnection);
+            std::erase(waiting_, instanceConnection);
             instanceConnection->deleteLater();
         });
     }
@@ -111,34 +126,58 @@ private:
         // the process, or with the channel once those writes are made. So does one that asked an ending
         // copy to come forward, so that it runs once this one has gone.
         if (request == InstanceProtocol::terminateRequest) {
-            tellChannel(channel_.terminationWaits_, &InstanceChannel::terminationRequested);
+            tellChannelToQuit();
             return InstanceConnection::Answer{.bytes = {}, .holdOpen = true};
         }
         if (request == InstanceProtocol::activateRequest) {
-            if (!started_ && !endHasBegun()) {
-                // A connection has one request at most whose answer is to come.
-                heldForTheStart_.push_back(&asking);
-                comeForwardOnceStarted_ = true;
-                return InstanceConnection::Answer{.bytes = {}, .holdOpen = false, .later = true};
-            }
-            return comeForward(peer);
+            return answerToComeForward(asking, peer);
         }
         return std::nullopt;
     }
 
-    // Refused once the end has begun. Otherwise passed on to the main thread, unless the launch that asks
-    // began before the copy last came forward: that served it, however late its request came (launches
-    // made together reach their checks over seconds on a loaded machine), and a burst of launches brings the
-    // copy forward once.
-    InstanceConnection::Answer comeForward(std::optional<pid_t> launch) {
+    // Refused once the end has begun. Otherwise answered once the main thread has served it: during the
+    // start, once the copy has started; after it, once the main thread has come forward, for this request
+    // or, where the launch that asks began before the copy last came forward, for the one that served it
+    // already, however late its request came (launches made together reach their checks over seconds on a
+    // loaded machine): a burst of launches brings the copy forward once.
+    InstanceConnection::Answer answerToComeForward(InstanceConnection& asking, std::optional<pid_t> launch) {
         if (endHasBegun()) {
-            return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
+            return endingAnswer();
         }
-        if (!launch || !servedAlready(*launch)) {
-            cameForwardIn_ = ProcessStartTime::now();
-            tellChannel(channel_.activationWaits_, &InstanceChannel::activationRequested);
+        if (!started_) {
+            comeForwardOnceStarted_ = true;
+        } else if (!launch || !servedAlready(*launch)) {
+            comeForward();
+        } else if (!mainThreadAsked_) {
+            return activatedAnswer();
         }
+        // A connection has one request at most whose answer is to come.
+        waiting_.push_back(&asking);
+        return InstanceConnection::Answer{.bytes = {}, .holdOpen = false, .later = true};
+    }
+
+    static InstanceConnection::Answer endingAnswer() {
+        return InstanceConnection::Answer{.bytes = InstanceProtocol::endingAnswer, .holdOpen = true};
+    }
+    static InstanceConnection::Answer activatedAnswer() {
         return InstanceConnection::Answer{.bytes = InstanceProtocol::activatedAnswer, .holdOpen = false};
+    }
+
+    // Asks the main thread to come forward, unless it has that still to do: requests that come meanwhile are
+    // served with it. Posted to the channel, so dropped if the channel goes first; the main thread tells the
+    // responder once it has come forward.
+    void comeForward() {
+        cameForwardIn_ = ProcessStartTime::now();
+        if (std::exchange(mainThreadAsked_, true)) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            &channel_,
+            [channel = &channel_] {
+                Q_EMIT channel->activationRequested();
+                channel->toResponder(&Responder::cameForward);
+            },
+            Qt::QueuedConnection);
     }
 
     // A launch that began in the tick the copy came forward in counts as a later one.
@@ -147,14 +186,11 @@ private:
         return began && cameForwardIn_ && *began < *cameForwardIn_;
     }
 
-    // The requests that came during the start bring the copy forward once; a peer that left before its
-    // answer still has its request carried out.
-    void answerRequestsHeldForTheStart() {
-        if (!std::exchange(comeForwardOnceStarted_, false)) {
-            return;
-        }
-        const InstanceConnection::Answer answer = comeForward(std::nullopt);
-        for (InstanceConnection* asking : std::exchange(heldForTheStart_, {})) {
+    // Answers the requests to come forward that wait: "ending" once the end has begun, else "activated".
+    // A peer that left before its answer still had its request carried out.
+    void answerTheWaiting() {
+        const InstanceConnection::Answer answer = endHasBegun() ? endingAnswer() : activatedAnswer();
+        for (InstanceConnection* asking : std::exchange(waiting_, {})) {
             asking->answerLater(answer);
         }
     }
@@ -162,18 +198,18 @@ private:
     // A notice that arrived counts before its watch has fired.
     bool endHasBegun() const { return channel_.ending_ || (endNotice_ >= 0 && isReadable(endNotice_)); }
 
-    // Posted to the channel, so dropped if the channel goes first. The main thread serves a request as it
-    // comes: those of its kind that come while it waits there (`waits`) are served with it, so that a burst
-    // of them asks the main thread once.
-    void tellChannel(std::atomic<bool>& waits, void (InstanceChannel::*signal)()) {
-        if (waits.exchange(true)) {
+    // Posted to the channel, so dropped if the channel goes first. The main thread serves a quit request as
+    // it comes: those that come while it waits there are served with it, so that a burst of them asks the
+    // main thread once.
+    void tellChannelToQuit() {
+        if (channel_.terminationWaits_.exchange(true)) {
             return;
         }
         QMetaObject::invokeMethod(
             &channel_,
-            [channel = &channel_, &waits, signal] {
-                Q_EMIT(channel->*signal)();
-                waits = false;
+            [channel = &channel_] {
+                Q_EMIT channel->terminationRequested();
+                channel->terminationWaits_ = false;
             },
             Qt::QueuedConnection);
     }
@@ -186,10 +222,12 @@ private:
     bool started_ = false;
     // A request to come forward came while the copy started.
     bool comeForwardOnceStarted_ = false;
-    // The tick (`ProcessStartTime`) in which the copy last came forward.
+    // The main thread has a request to come forward to serve.
+    bool mainThreadAsked_ = false;
+    // The tick (`ProcessStartTime`) in which the copy was last asked to come forward.
     std::optional<std::int64_t> cameForwardIn_;
-    // The open connections whose requests to come forward wait for the start, in the order they came.
-    std::vector<InstanceConnection*> heldForTheStart_;
+    // The open connections whose requests to come forward wait for their answers, in the order they came.
+    std::vector<InstanceConnection*> waiting_;
     // The open connections, in the order they came.
     std::vector<InstanceConnection*> connections_;
     UnixSocketListener listener_;

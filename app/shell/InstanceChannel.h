@@ -23,12 +23,13 @@ struct InstanceChannelLimits {
 
 // This copy's end of the talk between running copies (see InstanceProtocol.h): it answers build
 // queries with this copy's build text and reports quit and activation requests. It answers a request to
-// come forward only with what this copy will do: while the copy starts, the answer waits until it has
-// started, when its main thread serves such requests as they come; once its end has begun, it refuses,
-// and the newcomer that asked waits for the end. The requests that came during the start, those that come
-// while one waits for the main thread, and those of launches that began before the copy last came forward
-// (the peer's process, as the kernel tells it) bring the copy forward once (`activationRequested`): a
-// burst of launches brings it forward once, however late some of them ask. The end has begun from the
+// come forward only with what this copy did: "activated" once its main thread has come forward (the
+// handlers of `activationRequested` have returned), so a copy still starting, or whose main thread is
+// busy or held, gives no answer meanwhile; once its end has begun, it refuses, the requests still waiting
+// too, and the newcomer that asked waits for the end. The requests that came during the start, those that
+// come while one waits for the main thread, and those of launches that began before the copy last came
+// forward (the peer's process, as the kernel tells it) bring the copy forward once (`activationRequested`):
+// a burst of launches brings it forward once, however late some of them ask. The end has begun from the
 // moment the process is asked to end (the end notice, watched on the channel's own thread, so that a
 // signal the busy or held main thread has not served yet counts) or `markEnding` is called. Connections
 // from processes of other users are closed unanswered. Each connection is served on its own, in the
@@ -53,8 +54,8 @@ public:
     // False when the socket could not be created; the copy then cannot be found by later ones.
     bool isListening() const { return listening_; }
     QString socketPath() const { return socketPath_; }
-    // This copy has started: the requests to come forward that waited meanwhile are answered, and later
-    // ones at once. Any thread.
+    // This copy has started: the requests to come forward that waited meanwhile are passed on to its main
+    // thread, and later ones as they come. Any thread.
     void markStarted();
     // This copy's end has begun: from now on a request to come forward, and one still waiting for the
     // start, is answered "ending", and its connection is held open until the channel goes, as for a quit
@@ -77,9 +78,8 @@ private:
     bool listening_ = false;
     // Set on any thread, read on the channel's thread.
     std::atomic<bool> ending_ = false;
-    // A request to come forward, or to quit, waits for the main thread: set on the channel's thread, cleared
-    // on the main thread once it has served it.
-    std::atomic<bool> activationWaits_ = false;
+    // A request to quit waits for the main thread: set on the channel's thread, cleared on the main thread
+    // once it has served it.
     std::atomic<bool> terminationWaits_ = false;
     QThread thread_;
     // Lives on the channel's thread, so that work can be sent there.

@@ -10,9 +10,10 @@
 // How running copies of the program talk to each other. Every copy that runs listens on a local
 // socket "<pid>.socket" in a folder that only its user may enter. A newcomer connects to each one and
 // sends requests, one line each: "build" (answered with the copy's build text and a newline),
-// "terminate" (a polite quit request) or "activate" (bring yourself forward: answered "activated", or
-// "ending" by a copy whose end has begun, which then holds the connection open like a quit request; a
-// copy still starting answers once it has started, or once its end begins). Answers on a connection come
+// "terminate" (a polite quit request) or "activate" (bring yourself forward: answered "activated" once
+// the copy has come forward, or "ending" by a copy whose end has begun, which then holds the connection
+// open like a quit request; a copy still starting answers once it has started and come forward, or once
+// its end begins). Answers on a connection come
 // in the order of its requests: one sent behind an "activate" that waits for the start is answered after
 // it. A copy's connection closes when its process ends, which is how the newcomer sees it gone; a copy
 // also closes a connection that sends a line longer than `maxLineLength` (or more than that behind an

@@ -45,8 +45,16 @@ void RunningCopy::requestTermination() {
     send(InstanceProtocol::terminateRequest);
 }
 
-RunningCopy::ActivationAnswer RunningCopy::activate() {
-    const Answer answer = ask(InstanceProtocol::activateRequest, activationPatience);
+RunningCopy::ActivationAnswer RunningCopy::activate(const std::function<void()>& answerIsLate) {
+    send(InstanceProtocol::activateRequest);
+    const auto askedAt = UnixSocketClient::Clock::now();
+    Answer answer = awaitAnswer(askedAt + activationNotice);
+    if (answer.kind == Answer::Kind::none) {
+        if (answerIsLate) {
+            answerIsLate();
+        }
+        answer = awaitAnswer(askedAt + activationPatience);
+    }
     switch (answer.kind) {
     case Answer::Kind::given:
         break;
@@ -66,8 +74,11 @@ bool RunningCopy::isTerminated() {
 
 RunningCopy::Answer RunningCopy::ask(const QByteArray& request, std::chrono::milliseconds patience) {
     send(request);
-    auto line = connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength),
-                                     UnixSocketClient::Clock::now() + patience);
+    return awaitAnswer(UnixSocketClient::Clock::now() + patience);
+}
+
+RunningCopy::Answer RunningCopy::awaitAnswer(UnixSocketClient::Clock::time_point deadline) {
+    auto line = connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength), deadline);
     if (line) {
         return {.kind = Answer::Kind::given, .line = std::move(*line)};
     }

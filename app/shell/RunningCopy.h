@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,11 @@ public:
     // while its main thread is busy; one that stays silent this long is stopped (Ctrl+Z, a debugger) or
     // hung, and is not known to be older or newer.
     static constexpr std::chrono::seconds buildPatience{5};
-    // How long `activate` waits for the answer: a copy still starting gives it once it has started.
+    // How long `activate` waits for the answer: a copy gives it once its main thread has come forward, a
+    // copy still starting once it has started.
     static constexpr std::chrono::seconds activationPatience{30};
+    // How long `activate` waits before it tells its caller that the answer is late.
+    static constexpr std::chrono::seconds activationNotice{2};
 
     // How a copy took a request, whichever it was.
     struct Answer {
@@ -40,12 +44,12 @@ public:
 
     // What a copy asked to come forward answers.
     enum class ActivationAnswer {
-        // It comes forward.
+        // It has come forward.
         activated,
         // Its end has begun: it holds the connection open until that end, as for a quit request.
         ending,
-        // No answer within `activationPatience`: a copy still starting holds the request until it has
-        // started.
+        // No answer within `activationPatience`: a copy still starting, or whose main thread is busy or
+        // held, holds the request until it goes on.
         none,
         // It has gone before an answer (`Answer::Kind::gone`).
         gone,
@@ -67,8 +71,9 @@ public:
     // The copy's build text as the answer's line, within `buildPatience`.
     Answer buildText();
     void requestTermination();
-    // Asks the copy to come forward and waits for its answer.
-    ActivationAnswer activate();
+    // Asks the copy to come forward and waits for its answer; `answerIsLate` (when given) is called when it
+    // has not come within `activationNotice`.
+    ActivationAnswer activate(const std::function<void()>& answerIsLate = {});
     // True once the copy's process has ended (its end of the connection is closed).
     bool isTerminated();
 
@@ -77,6 +82,8 @@ private:
     void send(const QByteArray& request);
     // Sends the request and reads its answer line within `patience`.
     Answer ask(const QByteArray& request, std::chrono::milliseconds patience);
+    // Reads the answer line to a request sent, until `deadline`.
+    Answer awaitAnswer(UnixSocketClient::Clock::time_point deadline);
 
     UnixSocketClient connection_;
 };

@@ -1,7 +1,9 @@
 #include "app/shell/SingleInstanceLaunch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/shell/BuildNumber.h"
@@ -17,6 +19,15 @@ const Duration turn = Duration::milliseconds(50);
 
 std::string alreadyRunning(pid_t process) {
     return "Nimbrel is already running (process " + std::to_string(process) + ")";
+}
+
+std::string seconds(std::int64_t count) {
+    return std::to_string(count) + " s";
+}
+
+// Says `what` on standard error, as the program's own line.
+void say(const std::string& what) {
+    std::fprintf(stderr, "nimbrel: %s\n", what.c_str());
 }
 
 // What a launch that ends beside a process that does not go on says.
@@ -54,6 +65,7 @@ bool SingleInstanceLaunch::waitForTheLock() {
         return false;
     }
     waitFor(Wait::lock, launchLockTimeout);
+    toldOfTheWait_ = false;
     return true;
 }
 
@@ -81,6 +93,9 @@ bool SingleInstanceLaunch::step() {
         const bool taken = lock_->tryLock();
         if (taken || late) {
             checkCopies(taken);
+        } else if (!std::exchange(toldOfTheWait_, true)) {
+            say("Another launch of Nimbrel is under way; waiting up to " + seconds(launchLockTimeout.wholeSeconds()) +
+                " for it to finish.");
         }
         break;
     }
@@ -116,7 +131,7 @@ void SingleInstanceLaunch::checkCopies(bool underLock) {
             quit(QStringLiteral("no copy runs to yield to; ending rather than run beside the launch that holds the "
                                 "lock"),
                  stoppedOrHeld("Another launch of Nimbrel has been under way for " +
-                               std::to_string(launchLockTimeout.wholeSeconds()) + " s without finishing"),
+                               seconds(launchLockTimeout.wholeSeconds()) + " without finishing"),
                  alreadyRunningStatus);
             return;
         }
@@ -160,13 +175,23 @@ void SingleInstanceLaunch::checkCopies(bool underLock) {
 void SingleInstanceLaunch::askToComeForward(SingleInstanceVerdict verdict) {
     AppLogger::app().notice(
         QStringLiteral("asking existing Nimbrel instance build=%1 to come forward").arg(verdict.build));
-    const RunningCopy::ActivationAnswer answer = verdict.newest->activate();
+    const RunningCopy::ActivationAnswer answer = verdict.newest->activate([&] {
+        say(alreadyRunning(verdict.runningCopy) + " and is asked to show its Settings window; waiting up to " +
+            seconds(RunningCopy::activationPatience.count()) + " for its answer.");
+    });
+    const QString yielding = QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(verdict.build);
     switch (answer) {
-    // A copy that starts for longer than the patience still holds the request, and serves it once started.
     case RunningCopy::ActivationAnswer::activated:
+        quit(yielding, alreadyRunning(verdict.runningCopy) + " and has shown its Settings window.", 0);
+        return;
+    // A copy that starts, or whose main thread is held, for longer than the patience still holds the
+    // request, and serves it once it goes on.
     case RunningCopy::ActivationAnswer::none:
-        quit(QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(verdict.build),
-             alreadyRunning(verdict.runningCopy) + "; its Settings window opens.", 0);
+        quit(yielding,
+             alreadyRunning(verdict.runningCopy) + " and was asked to show its Settings window, but has not answered " +
+                 "within " + seconds(RunningCopy::activationPatience.count()) +
+                 " that it has: it may be busy, stopped (Ctrl+Z) or held by a debugger.",
+             0);
         return;
     case RunningCopy::ActivationAnswer::ending:
         AppLogger::app().notice(
@@ -207,7 +232,7 @@ void SingleInstanceLaunch::theAwaitedCopiesEnded(bool ended) {
                  .arg(endingCopy_)
                  .arg(handOverTimeout.wholeSeconds()),
              stoppedOrHeld("Nimbrel (process " + std::to_string(endingCopy_) + ") is ending but has not ended within " +
-                           std::to_string(handOverTimeout.wholeSeconds()) + " s"),
+                           seconds(handOverTimeout.wholeSeconds())),
              alreadyRunningStatus);
         return;
     }
@@ -219,7 +244,7 @@ void SingleInstanceLaunch::quit(const QString& logged, const std::string& said, 
     wait_ = Wait::nothing;
     lock_.reset();
     AppLogger::app().notice(logged);
-    std::fprintf(stderr, "nimbrel: %s\n", said.c_str());
+    say(said);
     outcome_.quit(status);
 }
 

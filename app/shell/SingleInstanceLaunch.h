@@ -24,12 +24,14 @@ namespace nimbrel {
 // with the event loop running throughout (see docs/platform.md, "Single running copy").
 //
 // The launch lock, which one launching copy of the user holds at a time, is tried every 50 ms for at most
-// `launchLockTimeout`. Under it the copy checks the copies that listen (`SingleInstanceCoordinator`):
+// `launchLockTimeout`; a launch that finds it taken says so once on standard error. Under it the copy
+// checks the copies that listen (`SingleInstanceCoordinator`):
 // - where none runs, it proceeds; where every other copy is older, it asks them to quit and proceeds once
 //   they have ended (`handOverTimeout` at most), and it holds the lock until it listens;
 // - where another copy is as new or newer, it lets the lock go, so that copies launched together ask at
-//   the same time, and asks that copy to come forward: it quits once the copy has (a copy still starting
-//   answers once it has started); where that copy's end has begun, it waits for that end and starts over;
+//   the same time, and asks that copy to come forward: it quits once the copy has answered that it has (a
+//   copy still starting answers once it has started), or once it has waited `RunningCopy::activationPatience`
+//   for that answer, and says which; where that copy's end has begun, it waits for that end and starts over;
 // - where a copy goes while it is asked anything (it closes the connection unanswered: it crashed, was
 //   killed or ended), it starts over at once;
 // - where a copy does not say its build, where a copy that is ending does not end, and where the lock
@@ -98,6 +100,8 @@ private:
     std::optional<FileLock> lock_;
     Wait wait_ = Wait::nothing;
     MonotonicInstant deadline_;
+    // This wait for the lock has been told of on standard error.
+    bool toldOfTheWait_ = false;
     // The copies whose ends the launch waits for, and the process of the one that is ending.
     std::vector<std::unique_ptr<RunningCopy>> awaited_;
     pid_t endingCopy_ = 0;

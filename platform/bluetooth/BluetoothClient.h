@@ -52,6 +52,8 @@ public:
 
     // True when a host controller is present and powered.
     virtual bool hostControllerAvailable() const = 0;
+    // True while the computer's Bluetooth service runs: without it there is nothing to be allowed or denied.
+    virtual bool serviceRuns() const = 0;
     // The raw access value (BluetoothAccessRaw), mapped by authorizationState().
     virtual std::int64_t authorizationRaw() const = 0;
     // The devices the computer knows (paired or connected), in a stable order.

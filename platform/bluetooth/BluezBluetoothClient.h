@@ -40,6 +40,8 @@ public:
     ~BluezBluetoothClient() override;
 
     bool hostControllerAvailable() const override;
+    // While BlueZ's name has an owner.
+    bool serviceRuns() const override { return service_->hasOwner(); }
     std::int64_t authorizationRaw() const override { return access_; }
     std::vector<BluetoothDevice> pairedDevices() const override;
     std::optional<BluetoothDevice> device(std::uint64_t sessionToken) const override;

@@ -22,6 +22,8 @@ public:
     SimulatedBluetoothClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
 
     bool hostControllerAvailable() const override;
+    // The simulated system's Bluetooth always runs.
+    bool serviceRuns() const override { return true; }
     std::int64_t authorizationRaw() const override;
     std::vector<BluetoothDevice> pairedDevices() const override;
     std::optional<BluetoothDevice> device(std::uint64_t sessionToken) const override;

@@ -1,8 +1,8 @@
 // The Bluetooth client a run on the desktop takes, started before python3-dbusmock's BlueZ on a private
 // bus standing for the system bus, which then comes with an adapter and a connected headset, is killed
-// and comes back: Bluetooth reads as unavailable without it, never as a permission to wait for, each
-// appearance is a baseline that announces nothing, and the diagnostics report names the backend as it
-// stands; and a BlueZ whose first reading fails.
+// and comes back: Bluetooth reads as unavailable without it, never as a permission to wait for nor as
+// one given, each appearance is a baseline that announces nothing, and the diagnostics report names the
+// backend as it stands; and a BlueZ whose first reading fails.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,7 +43,7 @@ TEST(BluetoothClientChooserTest, OnTheDesktopFollowsBlueZAsItComesGoesAndComesBa
         return hub->bluetooth().value().phase == SystemSourcePhase::unavailable &&
                source->capabilities().state == CapabilityState::unsupported &&
                choice.client->authorizationRaw() == BluetoothAccessRaw::allowedAlways &&
-               choice.backendName() == "unavailable";
+               source->serviceAuthorization() == std::nullopt && choice.backendName() == "unavailable";
     };
     EXPECT_TRUE(until(unavailable)) << "before BlueZ";
 
@@ -55,7 +55,9 @@ TEST(BluetoothClientChooserTest, OnTheDesktopFollowsBlueZAsItComesGoesAndComesBa
             QStringLiteral("AddDevice"),
             {QStringLiteral("hci0"), QStringLiteral("AA:BB:CC:DD:EE:01"), QStringLiteral("Studio Headphones")}));
         EXPECT_TRUE(until([&] {
-            return hub->bluetooth().value().phase == SystemSourcePhase::empty && choice.backendName() == "BlueZ";
+            return hub->bluetooth().value().phase == SystemSourcePhase::empty &&
+                   source->serviceAuthorization() == BluetoothAuthorizationState::authorized &&
+                   choice.backendName() == "BlueZ";
         })) << run;
         bluez.reset();
         EXPECT_TRUE(until(unavailable)) << run;

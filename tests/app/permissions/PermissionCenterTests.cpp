@@ -38,17 +38,33 @@ protected:
     std::vector<std::function<void(std::optional<std::string>)>> pendingSettingsLookups;
     std::vector<std::string> opened;
     std::vector<PermissionStatus> calendarChanges;
-    std::shared_ptr<PermissionCenter> center = std::make_shared<PermissionCenter>(PermissionCenter::Routes{
-        .notificationServerAnswers =
-            [this](std::function<void(bool)> answered) { pendingNotificationQueries.push_back(std::move(answered)); },
-        .calendarStatus = [this] { return calendarStatus; },
-        .observeActivation = [this](std::function<void()> observer) { return activations.add(std::move(observer)); },
-        .findSettingsApplication =
-            [this](std::function<void(std::optional<std::string>)> answer) {
-                pendingSettingsLookups.push_back(std::move(answer));
-            },
-        .openApplication = [this](const std::string& application) { opened.push_back(application); },
-    });
+    // The grant as a run leaves it to the next, and how often it was recorded.
+    bool calendarGrantRemembered = false;
+    int calendarGrantRecords = 0;
+    std::shared_ptr<PermissionCenter> center = makeCenter();
+
+    std::shared_ptr<PermissionCenter> makeCenter() {
+        return std::make_shared<PermissionCenter>(PermissionCenter::Routes{
+            .notificationServerAnswers =
+                [this](std::function<void(bool)> answered) {
+                    pendingNotificationQueries.push_back(std::move(answered));
+                },
+            .calendarStatus = [this] { return calendarStatus; },
+            .calendarGrantRemembered = [this] { return calendarGrantRemembered; },
+            .rememberCalendarGrant =
+                [this] {
+                    calendarGrantRemembered = true;
+                    ++calendarGrantRecords;
+                },
+            .observeActivation =
+                [this](std::function<void()> observer) { return activations.add(std::move(observer)); },
+            .findSettingsApplication =
+                [this](std::function<void(std::optional<std::string>)> answer) {
+                    pendingSettingsLookups.push_back(std::move(answer));
+                },
+            .openApplication = [this](const std::string& application) { opened.push_back(application); },
+        });
+    }
 };
 
 TEST_F(PermissionCenterTest, ReadsBothStatusesAtStartAndWhenTheProgramBecomesActive) {
@@ -146,6 +162,54 @@ TEST_F(PermissionCenterTest, RequestsRunOneAtATimeAndReadTheStatusAgain) {
     answerNotifications(0, true);
     EXPECT_FALSE(center->isRequestingNotifications().value());
     EXPECT_EQ(center->notifications().value(), PermissionStatus::authorized);
+}
+
+// Calendar access granted in one run (the store asks no permission, so nothing else keeps the grant) reads
+// as granted in the next: the new run asks for it again at its start where the store's access is not
+// determined yet, and only there.
+TEST_F(PermissionCenterTest, ACalendarGrantIsRememberedAndAskedForAgainInTheNextRun) {
+    std::vector<std::function<void(bool)>> calendarRequests;
+    const auto handleRequests = [&](PermissionCenter& run) {
+        run.requestCalendarAccessHandler = [&](std::function<void(bool)> answered) {
+            calendarRequests.push_back(std::move(answered));
+        };
+    };
+    // A run whose store reads access as granted from the start (a source that reads it opened it) was
+    // granted it before.
+    calendarStatus = PermissionStatus::authorized;
+    handleRequests(*center);
+    center->start();
+    center->refresh();
+    EXPECT_EQ(calendarGrantRecords, 0);
+
+    center->stop();
+    calendarStatus = PermissionStatus::notDetermined;
+    center = makeCenter();
+    handleRequests(*center);
+    center->start();
+    EXPECT_TRUE(calendarRequests.empty()) << "asked for though never granted";
+    center->requestCalendars();
+    calendarStatus = PermissionStatus::authorized;
+    calendarRequests.at(0)(true);
+    EXPECT_EQ(center->calendars().value(), PermissionStatus::authorized);
+    center->refresh();
+    EXPECT_EQ(calendarGrantRecords, 1);
+
+    // The next run, whose store has not been asked yet.
+    center->stop();
+    calendarStatus = PermissionStatus::notDetermined;
+    center = makeCenter();
+    handleRequests(*center);
+    center->start();
+    ASSERT_EQ(calendarRequests.size(), 2U);
+    EXPECT_TRUE(center->isRequestingCalendars().value());
+    calendarStatus = PermissionStatus::authorized;
+    calendarRequests.at(1)(true);
+    EXPECT_EQ(center->calendars().value(), PermissionStatus::authorized);
+    center->stop();
+    center->start();
+    EXPECT_EQ(calendarRequests.size(), 2U) << "asked for again by a later start of the same run";
+    EXPECT_EQ(calendarGrantRecords, 1) << "recorded again";
 }
 
 }  // namespace

@@ -296,6 +296,10 @@ TEST(PermissionsPagePresentationTest, BadgesAndActionLinesFollowTheStatuses) {
     EXPECT_EQ(badge(PermissionStatus::unsupported), (Badge{"Unavailable on this desktop", Tone::secondary}));
     EXPECT_EQ(badge(PermissionStatus::denied), (Badge{"Unavailable", Tone::orange}));
     EXPECT_EQ(badge(badgeStatus(Auth::restricted)), (Badge{"Unavailable", Tone::orange}));
+    // Without a Bluetooth service nothing is allowed, and there is nothing to switch on to ask for it.
+    EXPECT_EQ(badge(badgeStatus(std::nullopt)), (Badge{"Unavailable", Tone::orange}));
+    EXPECT_EQ(bluetoothActions(std::nullopt), Actions{});
+    EXPECT_EQ(badge(badgeStatus(Auth::authorized)), (Badge{"Allowed", Tone::green}));
     EXPECT_EQ(requestableActions(PermissionStatus::notDetermined, true),
               (Actions{.request = true, .requestInFlight = true}));
     // A service that does not answer, or a bus that refuses it, is no setting of the desktop.

@@ -19,6 +19,8 @@
 #include "app/settings/WelcomeWindow.h"
 #include "app/settings/WelcomeWindowController.h"
 #include "app/settings/WelcomeWindowLayoutPolicy.h"
+#include "core/display/HUDDesignSizes.h"
+#include "core/display/WindowFrameCalculator.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/QtApplication.h"
@@ -31,15 +33,15 @@ using testing_support::processEventsUntil;
 
 struct ContentSizeCase {
     const char* name;
-    std::optional<QSizeF> visible;
-    QSizeF content;
-    QSizeF minimum;
+    std::optional<Size> room;
+    Size content;
+    Size minimum;
 };
 
 class WelcomeContentSizeTest : public ::testing::TestWithParam<ContentSizeCase> {};
 
-TEST_P(WelcomeContentSizeTest, fitsTheScreenWithAMargin) {
-    const QSizeF content = WelcomeWindowLayoutPolicy::contentSize(GetParam().visible);
+TEST_P(WelcomeContentSizeTest, fitsTheRoomWithAMargin) {
+    const Size content = WelcomeWindowLayoutPolicy::contentSize(GetParam().room);
     EXPECT_EQ(content, GetParam().content);
     EXPECT_EQ(WelcomeWindowLayoutPolicy::minimumContentSize(content), GetParam().minimum);
 }
@@ -47,14 +49,51 @@ TEST_P(WelcomeContentSizeTest, fitsTheScreenWithAMargin) {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(Screens, WelcomeContentSizeTest,
                          ::testing::Values(ContentSizeCase{"noScreen", std::nullopt, {560, 620}, {380, 380}},
-                                           ContentSizeCase{"large", QSizeF(1440, 900), {560, 620}, {380, 380}},
-                                           ContentSizeCase{"small", QSizeF(500, 400), {468, 368}, {380, 368}},
-                                           ContentSizeCase{"tiny", QSizeF(20, 20), {1, 1}, {1, 1}},
-                                           ContentSizeCase{"zeroSide", QSizeF(0, 900), {560, 620}, {380, 380}},
-                                           ContentSizeCase{"negativeSide", QSizeF(1440, -5), {560, 620}, {380, 380}},
+                                           ContentSizeCase{"large", Size{1440, 900}, {560, 620}, {380, 380}},
+                                           ContentSizeCase{"small", Size{500, 400}, {468, 368}, {380, 368}},
+                                           ContentSizeCase{"tiny", Size{20, 20}, {1, 1}, {1, 1}},
+                                           ContentSizeCase{"zeroSide", Size{0, 900}, {560, 620}, {380, 380}},
+                                           ContentSizeCase{"negativeSide", Size{1440, -5}, {560, 620}, {380, 380}},
                                            ContentSizeCase{
-                                               "infiniteSide", QSizeF(infinity, 900), {560, 620}, {380, 380}}),
+                                               "infiniteSide", Size{infinity, 900}, {560, 620}, {380, 380}}),
                          testing_support::CaseName());
+
+struct PlacementCase {
+    const char* name;
+    // The screen and its part that the desktop's panels leave, in global points (y up).
+    Rect frame;
+    Rect visible;
+    Rect placed;
+};
+
+class WelcomePlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+// The island stands at the top centre over every window: the welcome window stands below the largest shape
+// the island takes without being opened (peeking at the largest size), on the screen's visible part.
+TEST_P(WelcomePlacementTest, standsBelowTheIslandOnTheVisiblePartOfTheScreen) {
+    const PlacementCase& row = GetParam();
+    DisplaySnapshot display;
+    display.frame = row.frame;
+    display.visibleFrame = row.visible;
+    const Rect placed = WelcomeWindowLayoutPolicy::frame(display);
+    EXPECT_EQ(placed, row.placed);
+    const HUDFrames island =
+        WindowFrameCalculator::frames(display, HUDDesignSizes::island(HUDDesignSizes::maxSizeScale));
+    EXPECT_LE(placed.maxY(), island.peek.unionWith(island.compact).minY()) << "the island covers its top";
+    EXPECT_EQ(placed.unionWith(row.visible), row.visible) << "off the visible part of the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WelcomePlacementTest,
+    ::testing::Values(PlacementCase{"small", {0, 0, 1024, 600}, {0, 0, 1024, 600}, {232, 16, 560, 513}},
+                      // A panel along the top edge: the island hangs below it.
+                      PlacementCase{"smallBelowAPanel", {0, 0, 1024, 600}, {0, 0, 1024, 572}, {232, 16, 560, 485}},
+                      // The ideal size, centred below the island.
+                      PlacementCase{"large", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {680, 202, 560, 620}},
+                      // Right of a screen at the origin, with a panel along its bottom edge.
+                      PlacementCase{
+                          "besideAnother", {1920, 0, 1366, 768}, {1920, 40, 1366, 728}, {2323, 66, 560, 620}}),
+    testing_support::CaseName());
 
 TEST(WelcomeArrivalTests, partsArriveAfterTheirDelaysAtFullMotionAndStandInPlaceOtherwise) {
     using enum WelcomeArrival::Part;

@@ -31,6 +31,7 @@
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "app/shell/SingleInstanceVerdict.h"
 #include "platform/files/FileDescriptor.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/DescriptorExhaustion.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
@@ -91,13 +92,25 @@ public:
         return line;
     }
 
+    // Sends all of a short request at once, without serving this thread's events.
+    bool sendAtOnce(std::string_view bytes) {
+        return ::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
     // Whether the channel has read everything sent on the connection: the bytes this end sent and the
-    // channel has not read are its send queue.
-    bool readByChannel() {
-        return processEventsUntil([&] {
+    // channel has not read are its send queue. This thread serves its events meanwhile unless `busy`.
+    bool readByChannel(bool busy = false) {
+        const auto read = [&] {
             int unread = -1;
             return ::ioctl(socket_.get(), SIOCOUTQ, &unread) == 0 && unread == 0;
-        });
+        };
+        return busy ? testing_support::waitUntil(read) : processEventsUntil(read);
+    }
+
+    // Whether an answer has come, looked at without waiting.
+    bool hasAnswer() const {
+        char byte = 0;
+        return ::recv(socket_.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
     }
 
     // Whether the channel closes the connection within `timeoutMs`, whatever it sent before.
@@ -193,10 +206,10 @@ TEST_F(InstanceChannelTest, ACopyWhoseEndBeganRefusesToComeForwardAndHoldsTheCon
     channel->markStarted();
     int activations = 0;
     QObject::connect(channel.get(), &InstanceChannel::activationRequested, [&] { ++activations; });
-    const auto running = RunningCopy::connect(channel->socketPath()).copy;
-    ASSERT_TRUE(running);
-    EXPECT_EQ(running->activate(), RunningCopy::ActivationAnswer::activated);
-    ASSERT_TRUE(processEventsUntil([&] { return activations == 1; }));
+    PeerClient running(channel->socketPath());
+    ASSERT_TRUE(running.send(InstanceProtocol::activateRequest.toStdString()));
+    EXPECT_EQ(running.answer(), "activated");
+    EXPECT_EQ(activations, 1);
 
     channel->markEnding();
     const auto ending = RunningCopy::connect(channel->socketPath()).copy;
@@ -271,19 +284,43 @@ TEST_F(InstanceChannelTest, ManyRequestsToComeForwardDuringItsStartBringItForwar
     EXPECT_EQ(activations, 1);
 }
 
+// A copy whose main thread is busy or held (this test's thread serves nothing meanwhile) has not come
+// forward: it answers that it has only once its main thread has.
+TEST_F(InstanceChannelTest, AnswersThatItCameForwardOnlyOnceItsMainThreadHas) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    channel.markStarted();
+    int activations = 0;
+    QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
+    PeerClient newcomer(channel.socketPath());
+    ASSERT_TRUE(newcomer.sendAtOnce(InstanceProtocol::activateRequest.toStdString()));
+    ASSERT_TRUE(newcomer.readByChannel(true));
+    // Answered by the channel's thread after it has handled the request above.
+    const auto other = RunningCopy::connect(channel.socketPath()).copy;
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->buildText().line, "42");
+    EXPECT_FALSE(newcomer.hasAnswer()) << "answered before the main thread came forward";
+    EXPECT_EQ(activations, 0);
+
+    EXPECT_EQ(newcomer.answer(), "activated");
+    EXPECT_EQ(activations, 1);
+}
+
 // Launches that ask while the copy's main thread has not served the first request yet (this test's thread
-// serves nothing meanwhile) bring it forward once.
+// serves nothing meanwhile) bring it forward once, and are all answered then.
 TEST_F(InstanceChannelTest, RequestsToComeForwardWhileTheMainThreadIsBusyBringItForwardOnce) {
     InstanceChannel channel(directory(), QStringLiteral("42"));
     channel.markStarted();
     int activations = 0;
     QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
+    std::vector<std::unique_ptr<PeerClient>> launches;
     for (int launch = 0; launch < 3; ++launch) {
-        const auto newcomer = RunningCopy::connect(channel.socketPath()).copy;
-        ASSERT_TRUE(newcomer);
-        EXPECT_EQ(newcomer->activate(), RunningCopy::ActivationAnswer::activated);
+        launches.push_back(std::make_unique<PeerClient>(channel.socketPath()));
+        ASSERT_TRUE(launches.back()->sendAtOnce(InstanceProtocol::activateRequest.toStdString()));
+        ASSERT_TRUE(launches.back()->readByChannel(true));
     }
-    EXPECT_TRUE(processEventsUntil([&] { return activations > 0; }));
+    for (const auto& launch : launches) {
+        EXPECT_EQ(launch->answer(), "activated");
+    }
     QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1);
 }
@@ -321,10 +358,10 @@ TEST_F(InstanceChannelTest, ALaunchMadeBeforeTheCopyCameForwardIsServedByItAndAL
     channel.markStarted();
     int activations = 0;
     QObject::connect(&channel, &InstanceChannel::activationRequested, [&] { ++activations; });
-    const auto first = RunningCopy::connect(channel.socketPath()).copy;
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->activate(), RunningCopy::ActivationAnswer::activated);
-    ASSERT_TRUE(processEventsUntil([&] { return activations == 1; }));
+    PeerClient first(channel.socketPath());
+    ASSERT_TRUE(first.send(InstanceProtocol::activateRequest.toStdString()));
+    EXPECT_EQ(first.answer(), "activated");
+    ASSERT_EQ(activations, 1);
 
     // This test's process began before the copy came forward.
     const auto late = RunningCopy::connect(channel.socketPath()).copy;

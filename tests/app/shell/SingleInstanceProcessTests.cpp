@@ -170,10 +170,45 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
     EXPECT_EQ(terminations, 0);
     const QString log = programLog();
     EXPECT_TRUE(log.contains(QStringLiteral("yielding to existing Nimbrel instance build=") + programBuild(0)));
-    EXPECT_TRUE(log.contains(QStringLiteral("nimbrel: Nimbrel is already running (process %1); its Settings window "
-                                            "opens.\n")
+    EXPECT_TRUE(log.contains(QStringLiteral("nimbrel: Nimbrel is already running (process %1) and has shown its "
+                                            "Settings window.\n")
                                  .arg(::getpid())))
         << log.toStdString();
+}
+
+// A copy whose main thread is held (this test's thread serves nothing until the launch says it waits) still
+// tells its build, but has not come forward: the launch says that it waits for the answer, and that the
+// copy has shown its Settings window only once it has.
+TEST_F(SingleInstanceProcessTest, ALaunchSaysThatTheRunningCopyShowedItsSettingsWindowOnlyOnceItHas) {
+    InstanceChannel running(directory, programBuild(0));
+    running.markStarted();
+    int activations = 0;
+    QObject::connect(&running, &InstanceChannel::activationRequested, [&] { ++activations; });
+    const QString waits = QStringLiteral(
+                              "nimbrel: Nimbrel is already running (process %1) and is asked to show its "
+                              "Settings window; waiting up to 30 s for its answer.\n")
+                              .arg(::getpid());
+    const QString shown =
+        QStringLiteral("nimbrel: Nimbrel is already running (process %1) and has shown its Settings window.\n")
+            .arg(::getpid());
+
+    startProgram();
+    QString log;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return log.contains(waits) || programEnded(); },
+                                           [&] {
+                                               program.waitForReadyRead(100);
+                                               log += programLog();
+                                               return true;
+                                           }));
+    EXPECT_TRUE(log.contains(waits)) << log.toStdString();
+    EXPECT_FALSE(log.contains(shown)) << "said before the copy came forward: " << log.toStdString();
+    EXPECT_EQ(activations, 0);
+
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    log += programLog();
+    expectCleanExit();
+    EXPECT_EQ(activations, 1);
+    EXPECT_GT(log.indexOf(shown), log.indexOf(waits)) << log.toStdString();
 }
 
 // A launch that yields has nothing to take down: it ends at once, without the font configuration that Qt's
@@ -263,6 +298,10 @@ TEST_F(SingleInstanceProcessTest, ALaunchKeptFromTheLockStillYieldsToTheRunningC
     expectCleanExit();
     const QString log = programLog();
     EXPECT_TRUE(log.contains(QStringLiteral("single-instance rule applied without it"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("nimbrel: Another launch of Nimbrel is under way; waiting up to 45 s for it to "
+                                       "finish.\n")),
+              1)
+        << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("yielding to existing Nimbrel instance"))) << log.toStdString();
 }
 
@@ -475,9 +514,9 @@ TEST_F(SingleInstanceProcessTest, TenLaunchesAtOnceWaitTogetherForTheOneThatRuns
         return std::ranges::all_of(others(), [](QProcess* copy) { return copy->state() == QProcess::NotRunning; });
     }));
     read();
+    // A launch that waited longer than its patience says so.
     const QString yielded =
-        QStringLiteral("nimbrel: Nimbrel is already running (process %1); its Settings window opens.")
-            .arg(running->processId());
+        QStringLiteral("nimbrel: Nimbrel is already running (process %1)").arg(running->processId());
     for (QProcess* copy : others()) {
         EXPECT_EQ(copy->exitCode(), 0) << logs[copy].toStdString();
         EXPECT_TRUE(logs[copy].contains(yielded)) << logs[copy].toStdString();
@@ -525,7 +564,7 @@ TEST_F(SingleInstanceProcessTest, LaunchesMadeTogetherThatAskOneAfterAnotherBrin
         QCoreApplication::processEvents();
         logs[launch.get()] += QString::fromUtf8(launch->readAllStandardError());
         EXPECT_EQ(launch->exitCode(), 0) << logs[launch.get()].toStdString();
-        EXPECT_TRUE(logs[launch.get()].contains(QStringLiteral("its Settings window opens")))
+        EXPECT_TRUE(logs[launch.get()].contains(QStringLiteral("has shown its Settings window.")))
             << logs[launch.get()].toStdString();
     }
     EXPECT_EQ(activations, 1);
@@ -567,8 +606,8 @@ TEST_F(SingleInstanceProcessTest, ANewcomerNeitherReplacesNorJoinsACopyStoppedIn
     EXPECT_EQ(later.exitCode(), 0);
     EXPECT_TRUE(
         QString::fromUtf8(later.readAllStandardError())
-            .contains(
-                QStringLiteral("Nimbrel is already running (process %1); its Settings window opens.").arg(stopped)));
+            .contains(QStringLiteral("Nimbrel is already running (process %1) and has shown its Settings window.")
+                          .arg(stopped)));
 
     program.terminate();
     ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
