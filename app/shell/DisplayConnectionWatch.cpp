@@ -19,10 +19,13 @@ namespace {
 std::atomic<QtMessageHandler> previousHandler = nullptr;
 std::function<void()>* lostHandler = nullptr;
 
-// Qt's X11 platform warns just before the process ends, whether its own event processing or an Xlib call
-// found the connection broken: xcb then reports an error on it. The warning's words are not read.
-bool reportsBrokenConnection(QtMsgType type) {
-    return type == QtWarningMsg && qtX11ConnectionBroken();
+// Qt's X11 platform warns in its default category just before the process ends, whether its own event
+// processing or an Xlib call found the connection broken: xcb then reports an error on it. Its warnings of
+// its own categories (a shared-memory segment it could not make while it paints, say) come before that
+// while it goes on, and so do the program's, which log in categories of their own. The warning's words are
+// not read.
+bool reportsBrokenConnection(QtMsgType type, const QMessageLogContext& context) {
+    return type == QtWarningMsg && qstrcmp(context.category, "default") == 0 && qtX11ConnectionBroken();
 }
 
 bool onMainThread() {
@@ -36,7 +39,7 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     if (previous != nullptr) {
         previous(type, context, message);
     }
-    if (onMainThread() && lostHandler != nullptr && reportsBrokenConnection(type)) {
+    if (onMainThread() && lostHandler != nullptr && reportsBrokenConnection(type, context)) {
         // The end runs inside Qt's handler: the lines it logs go to the handler before the watch directly,
         // in the log's format as every other line.
         const DirectLogScope direct(previous);
