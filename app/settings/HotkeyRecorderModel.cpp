@@ -20,7 +20,9 @@ void HotkeyRecorderModel::end() {
 }
 
 void HotkeyRecorderModel::handle(const HotKeyPress& press) {
-    if (press.keyCode != escapeKeyCode) {
+    if (press.takenByAnotherProgram) {
+        errorText_.set(message(HotKeyError::conflict()));
+    } else if (press.keyCode != escapeKeyCode) {
         // A key without a code in the table cannot be registered: the desktop is never asked.
         const std::optional<HotKeyError> error =
             press.keyCode ? (commit_ ? commit_(HotKeyCombination{*press.keyCode, press.modifiers}) : std::nullopt)

@@ -15,10 +15,12 @@
 namespace nimbrel {
 
 // One key pressed while recording: the key's code in a HotKeyCombination's table (none for a key that has
-// no code there) and the modifier mask held with it.
+// no code there) and the modifier mask held with it; or a press that a key grab of another program took
+// before the program's windows saw it, whose key is not known.
 struct HotKeyPress {
     std::optional<std::uint32_t> keyCode;
     std::uint32_t modifiers = 0;
+    bool takenByAnotherProgram = false;
 };
 
 // Sees the key presses meant for the program's own windows while it lives, and keeps them from those
@@ -34,8 +36,9 @@ using KeyDownMonitorInstaller =
     std::function<std::unique_ptr<KeyDownMonitor>(std::function<void(const HotKeyPress&)> handler)>;
 
 // Records a new global hot key from one key press: begin() starts listening, the next press either
-// cancels (Escape) or is handed to `commit`, whose refusal is kept as `errorText`, and the recording
-// ends. The recorder decides nothing about which combinations are acceptable. Main thread only.
+// cancels (Escape), is handed to `commit`, whose refusal is kept as `errorText`, or, taken by another
+// program, is refused as taken, and the recording ends. The recorder decides nothing about which combinations are
+// acceptable. Main thread only.
 class HotkeyRecorderModel {
 public:
     static constexpr std::uint32_t escapeKeyCode = 53;

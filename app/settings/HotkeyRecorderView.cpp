@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,8 +53,7 @@ HotkeyRecorderView::HotkeyRecorderView(SettingsBinding<std::optional<HotKeyCombi
         (void)control_.setHotkey(std::nullopt);
         refresh();
     });
-    recordingObservation_ =
-        model_->isRecording().addObserver([this](const bool& recording) { recordingChanged(recording); });
+    recordingObservation_ = model_->isRecording().addObserver([this](const bool&) { refresh(); });
     errorObservation_ = model_->errorText().addObserver([this](const auto&) { refresh(); });
     refresh();
 }
@@ -74,17 +72,6 @@ void HotkeyRecorderView::toggleRecording() {
     model_->setCommit(
         [setHotkey = control_.setHotkey](const HotKeyCombination& combination) { return setHotkey(combination); });
     model_->begin();
-}
-
-void HotkeyRecorderView::recordingChanged(bool recording) {
-    if (recording) {
-        grabKeyboard();
-        grabMouse();
-    } else {
-        if (keyboardGrabber() == this) releaseKeyboard();
-        if (mouseGrabber() == this) releaseMouse();
-    }
-    refresh();
 }
 
 void HotkeyRecorderView::refresh() {
@@ -114,16 +101,6 @@ void HotkeyRecorderView::refresh() {
 void HotkeyRecorderView::hideEvent(QHideEvent* event) {
     model_->end();
     QWidget::hideEvent(event);
-}
-
-void HotkeyRecorderView::mousePressEvent(QMouseEvent* event) {
-    // While recording the view holds the pointer too: a press anywhere, its own button's included,
-    // ends the recording.
-    if (model_->isRecording().value()) {
-        model_->end();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void HotkeyRecorderView::changeEvent(QEvent* event) {

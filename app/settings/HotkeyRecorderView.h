@@ -23,10 +23,9 @@ struct HotKeyControl {
 };
 
 // The "Global shortcut" block: the stored combination, "Change" to record a new one from one key press,
-// "Clear", and why the last recording or registration failed. While it records, it holds the keyboard,
-// so that a combination the desktop keeps for itself reaches the recorder too (and is then refused as
-// taken by the hot-key service), and the pointer: a press anywhere ends the recording, and so does its
-// window losing the keyboard.
+// "Clear", and why the last recording or registration failed. It records the keys its window receives
+// and holds nothing of the desktop: a combination another program keeps for itself (the window manager's
+// bindings) ends the recording as taken, and so does its window losing the keyboard.
 class HotkeyRecorderView : public QWidget {
 public:
     HotkeyRecorderView(SettingsBinding<std::optional<HotKeyCombination>> hotkey, HotKeyControl control,
@@ -40,13 +39,11 @@ public:
 protected:
     // Leaving the pane or closing the window ends a recording.
     void hideEvent(QHideEvent* event) override;
-    // So do a press anywhere while recording and the window losing the keyboard to another.
-    void mousePressEvent(QMouseEvent* event) override;
+    // So does the window losing the keyboard to another.
     void changeEvent(QEvent* event) override;
 
 private:
     void toggleRecording();
-    void recordingChanged(bool recording);
 
     SettingsBinding<std::optional<HotKeyCombination>> hotkey_;
     HotKeyControl control_;

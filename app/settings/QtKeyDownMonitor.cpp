@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 
 #include "app/settings/HotKeyPressTranslation.h"
 
@@ -14,6 +15,10 @@ public:
     // The handler may end the recording and so remove the monitor from inside it: the filter stays
     // until the event loop deletes it, but hears nothing more.
     void stop() { stopped_ = true; }
+
+    void reportTakenPress() {
+        if (!stopped_) handler_(HotKeyPress{std::nullopt, 0, true});
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -43,7 +48,20 @@ private:
 };
 
 QtKeyDownMonitor::QtKeyDownMonitor(std::function<void(const HotKeyPress&)> handler)
-    : filter_(new Filter(std::move(handler))) {
+    : filter_(new Filter(std::move(handler))),
+      // Reported from the event loop, outside the native event filter: the handler may end the recording
+      // and so remove this monitor, the watch included.
+      takenPressWatch_([filter = filter_] {
+          if (filter) {
+              // Queued with the filter as its context, the call is dropped once the filter is deleted.
+              QMetaObject::invokeMethod(
+                  filter.data(),
+                  [filter] {
+                      if (Filter* const alive = filter.data(); alive != nullptr) alive->reportTakenPress();
+                  },
+                  Qt::QueuedConnection);
+          }
+      }) {
     QCoreApplication::instance()->installEventFilter(filter_);
 }
 

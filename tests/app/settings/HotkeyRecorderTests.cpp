@@ -72,12 +72,24 @@ TEST(HotkeyRecorderModelTest, EachRefusalShowsItsMessageUntilTheNextRecording) {
     }
 }
 
-TEST(HotkeyRecorderModelTest, AKeyWithoutACodeIsRefusedWithoutAskingAndAMissingMonitorKeepsRecording) {
+TEST(HotkeyRecorderModelTest, AKeyWithoutACodeOrTakenByAnotherProgramIsRefusedWithoutAsking) {
     RecorderFixture f;
     f.model->begin();
     f.monitors.press(std::nullopt, 0x100);
     EXPECT_TRUE(f.committed.empty());
     EXPECT_EQ(f.model->errorText().value(), HotkeyRecorderModel::message(HotKeyError::registrationFailed(0)));
+
+    f.model->begin();
+    const auto handler = f.monitors.current->handler;
+    handler(HotKeyPress{std::nullopt, 0, true});
+    EXPECT_TRUE(f.committed.empty());
+    EXPECT_FALSE(f.model->isRecording().value());
+    EXPECT_EQ(f.monitors.installed, 0);
+    EXPECT_EQ(f.model->errorText().value(), HotkeyRecorderModel::message(HotKeyError::conflict()));
+}
+
+TEST(HotkeyRecorderModelTest, AMissingMonitorKeepsRecordingUntilEnded) {
+    RecorderFixture f;
 
     f.monitors.refuses = true;
     f.model->begin();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include "app/settings/HotkeyRecorderView.h"
 #include "app/settings/QtKeyDownMonitor.h"
@@ -80,7 +81,6 @@ protected:
         return answers;
     }
     static constexpr GrabAnswers given{XCB_GRAB_STATUS_SUCCESS, XCB_GRAB_STATUS_SUCCESS};
-    static constexpr GrabAnswers heldByAnother{XCB_GRAB_STATUS_ALREADY_GRABBED, XCB_GRAB_STATUS_ALREADY_GRABBED};
 
     X11TestDesktop desktop;
     SettingsPaneFixture fixture;
@@ -89,9 +89,10 @@ protected:
     std::vector<std::optional<HotKeyCombination>> committed;
 };
 
-// The window manager keeps Alt+Space for its window menu: pressed while the recorder listens, the
-// combination still reaches the recorder, which hands it on and says it is taken, instead of listening on.
-TEST_F(HotkeyRecorderOnX11Test, ACombinationTheWindowManagerHoldsIsRecordedAndSaidToBeTaken) {
+// The window manager keeps Alt+Space for its window menu: its passive grab takes the press, pressed while
+// the recorder listens, and the recorder ends the recording saying the combination is taken, instead of
+// listening on, without asking the hot-key service for a key it never saw.
+TEST_F(HotkeyRecorderOnX11Test, ACombinationTheWindowManagerHoldsEndsTheRecordingAsTaken) {
     const std::optional<std::uint8_t> alt = x11KeycodeOf(desktop.connection(), altKey);
     const std::optional<std::uint8_t> space = x11KeycodeOf(desktop.connection(), spaceKey);
     ASSERT_TRUE(alt && space);
@@ -101,27 +102,36 @@ TEST_F(HotkeyRecorderOnX11Test, ACombinationTheWindowManagerHoldsIsRecordedAndSa
     ASSERT_EQ(refused, nullptr) << "the stand-in window manager could not hold Alt+Space";
 
     startRecording();
-    desktop.pressKeys({*alt, *space});
+    // Held as a hand holds them, until the recorder has heard of the press.
+    for (const std::uint8_t key : {*alt, *space}) {
+        xcb_test_fake_input(desktop.connection(), XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    desktop.sync();
     EXPECT_TRUE(processEventsUntil([&] { return !recorder->model().isRecording().value(); }))
         << "the recorder listened on after the combination was pressed";
-    EXPECT_EQ(committed, (std::vector<std::optional<HotKeyCombination>>{HotKeyCombination{49, 0x800}}));
+    for (const std::uint8_t key : {*space, *alt}) {
+        xcb_test_fake_input(desktop.connection(), XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    desktop.sync();
+    EXPECT_TRUE(committed.empty());
     EXPECT_EQ(recorder->model().errorText().value(), HotkeyRecorderModel::message(HotKeyError::conflict()));
 }
 
-// While the recorder listens, it holds the keyboard and the pointer at the X server, where another client
-// asks for them in vain; a click in another window ends the recording and lets both go, so that the keys
-// typed there next are that window's.
-TEST_F(HotkeyRecorderOnX11Test, WhileListeningTheKeyboardAndPointerAreHeldAtTheServerUntilAClickElsewhere) {
-    ASSERT_EQ(grabAnswersToAnotherClient(), given) << "the keyboard or the pointer was held before the recording";
+// While the recorder listens, it holds nothing at the X server: a screen locker's grab of the keyboard
+// and the pointer succeeds, takes no key press from the recorder, and the key pressed after it reaches
+// the recorder.
+TEST_F(HotkeyRecorderOnX11Test, WhileListeningAScreenLockersGrabSucceedsAndTheNextKeyIsRecorded) {
     startRecording();
-    EXPECT_EQ(grabAnswersToAnotherClient(), heldByAnother) << "the recorder listens without holding them";
+    EXPECT_EQ(grabAnswersToAnotherClient(), given) << "the recorder holds the keyboard or the pointer";
+    desktop.waitForQt();
+    EXPECT_TRUE(recorder->model().isRecording().value()) << "the locker's grab ended the recording";
+    EXPECT_EQ(recorder->model().errorText().value(), std::nullopt);
 
-    click(1200, 800);
-    EXPECT_TRUE(processEventsUntil([&] { return !recorder->model().isRecording().value(); }))
-        << "the recorder listened on after a click elsewhere";
-    EXPECT_TRUE(committed.empty());
-    EXPECT_TRUE(processEventsUntil([&] { return grabAnswersToAnotherClient() == given; }))
-        << "the keyboard or the pointer stayed held after the recording";
+    const std::optional<std::uint8_t> k = x11KeycodeOf(desktop.connection(), letterKKey);
+    ASSERT_TRUE(k);
+    desktop.pressKeys({*k});
+    EXPECT_TRUE(processEventsUntil([&] { return !committed.empty(); })) << "the key never reached the recorder";
+    EXPECT_EQ(committed, (std::vector<std::optional<HotKeyCombination>>{HotKeyCombination{40, 0}}));
 }
 
 }  // namespace

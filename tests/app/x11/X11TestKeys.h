@@ -21,5 +21,6 @@ constexpr std::uint32_t downKey = 0xff54;
 constexpr std::uint32_t pageUpKey = 0xff55;
 constexpr std::uint32_t pageDownKey = 0xff56;
 constexpr std::uint32_t f12Key = 0xffc9;
+constexpr std::uint32_t letterKKey = 0x6b;
 
 }  // namespace nimbrel::x11_keys
