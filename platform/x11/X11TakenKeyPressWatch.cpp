@@ -1,5 +1,6 @@
 #include "platform/x11/X11TakenKeyPressWatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -51,8 +52,7 @@ bool X11TakenKeyPressWatch::keyOtherThanAModifierIsDown() const {
     const auto modifiers = x11::replyTo(xcb_get_modifier_mapping_reply, connection, modifiersAsked);
     if (!keymap || !modifiers) return false;
     std::array<std::uint8_t, 32> down{};
-    for (std::size_t byte = 0; byte < down.size(); ++byte)
-        down[byte] = keymap->keys[byte];
+    std::ranges::copy(keymap->keys, down.begin());
     const xcb_keycode_t* const modifierKeys = xcb_get_modifier_mapping_keycodes(modifiers.get());
     const int modifierKeyCount = xcb_get_modifier_mapping_keycodes_length(modifiers.get());
     for (int index = 0; index < modifierKeyCount; ++index) {
